@@ -1,0 +1,118 @@
+#include "machine/Machine.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+const AnsiString BlankSymbol = "B";
+
+bool IsSkippable(char C) { return static_cast<unsigned char>(C) <= 32; }
+
+// Cuts the next field off the front of Text, with the space that ends it.
+// A field ends at a code-32 space only; tabs and other control bytes inside
+// it belong to it, and bytes above 127 (CP932 lead and trail bytes) are
+// ordinary field bytes.
+bool TakeField(std::string_view& Text, AnsiString& Field) {
+    size_t start = 0;
+    while (start < Text.size() && IsSkippable(Text[start]))
+        ++start;
+    if (start == Text.size())
+        return false;
+    size_t space = Text.find(' ', start);
+    if (space == std::string_view::npos)
+        return false;
+    Field.assign(Text.substr(start, space - start));
+    Text.remove_prefix(space + 1);
+    return true;
+}
+
+bool ParseLine(const AnsiString& Line, TCommand& Command) {
+    const std::string padded = Line + "  ";
+    if (padded[0] == '*') {
+        Command = TCommand{};
+        return true;
+    }
+    std::string_view rest = padded;
+    return TakeField(rest, Command.CurrentState) && TakeField(rest, Command.ReadColor) &&
+           TakeField(rest, Command.WriteColor) && TakeField(rest, Command.NewState) &&
+           TakeField(rest, Command.Direction);
+}
+
+} // namespace
+
+bool TMachine::ParseProgram(const std::vector<AnsiString>& Lines, AnsiString& Message) {
+    const int n = static_cast<int>(Lines.size());
+    if (Lines.size() >= static_cast<size_t>(MaxCommands)) {
+        Message = "Gragram Length Too Large!!";
+        return false;
+    }
+    // Parse into a fresh table, so that a faulty program leaves the running
+    // one whole.
+    std::vector<TCommand> parsed(n);
+    for (int i = 0; i < n; ++i) {
+        if (!ParseLine(Lines[i], parsed[i])) {
+            Message = "Error in Line " + std::to_string(i + 1);
+            return false;
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        FCommands[i] = std::move(parsed[i]);
+    FCommandCount = n;
+    return true;
+}
+
+TStepResult TMachine::Step() {
+    AnsiString& cell = FTape[FHeadPos];
+    const AnsiString& read = cell.empty() ? BlankSymbol : cell;
+
+    const TCommand* command = nullptr;
+    for (int i = 0; i < FCommandCount; ++i) {
+        if (FCommands[i].CurrentState == FState && FCommands[i].ReadColor == read) {
+            command = &FCommands[i];
+            break;
+        }
+    }
+    if (command == nullptr)
+        return {soHalt, false};
+
+    if (command->WriteColor == BlankSymbol)
+        cell.clear();
+    else
+        cell = command->WriteColor;
+    // A cell that has been written is on the tape, even on a tape that was
+    // empty at its reset.
+    if (FHeadPos >= FTapeLength)
+        FTapeLength = FHeadPos + 1;
+
+    FState = command->NewState;
+
+    const bool movedRight = command->Direction == "R";
+    if (movedRight ? FHeadPos == MaxCells - 1 : FHeadPos == 0)
+        return {soOverflow, movedRight}; // the head stays on the tape
+    FHeadPos += movedRight ? 1 : -1;
+
+    if (FHeadPos >= FTapeLength)
+        ++FTapeLength;
+    if (FTapeLength >= MaxCells)
+        return {soOverflow, movedRight};
+    return {soContinue, movedRight};
+}
+
+bool TMachine::ResetTape(const AnsiString& NewState, const std::vector<AnsiString>& Lines) {
+    if (Lines.size() >= static_cast<size_t>(MaxCells))
+        return false;
+    FState = NewState;
+    FHeadPos = 0;
+    const int n = static_cast<int>(Lines.size());
+    FTapeLength = n;
+    for (int i = 0; i < n; ++i)
+        FTape[i] = Lines[i];
+    // Empty everything beyond, not only the old tape's length: a run on an
+    // empty tape may have written past it.
+    for (int i = n; i < MaxCells; ++i)
+        if (!FTape[i].empty())
+            FTape[i].clear();
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The simulated one-tape Turing machine: command table, tape, head and state.
+#include "machine/AnsiString.h"
+
+#include <vector>
+
+struct TCommand {
+    AnsiString CurrentState, ReadColor, WriteColor, NewState, Direction;
+};
+
+enum TStepOutcome { soHalt, soContinue, soOverflow };
+
+struct TStepResult {
+    TStepOutcome Outcome;
+    bool MovedRight; // meaningless after soHalt
+};
+
+class TMachine {
+public:
+    static constexpr int MaxCommands = 600, MaxCells = 600;
+
+    // Replaces the command table with the program's lines. On failure the
+    // previous table is kept whole and Message holds the text to show.
+    bool ParseProgram(const std::vector<AnsiString>& Lines, AnsiString& Message);
+
+    TStepResult Step();
+
+    // Sets the state, puts the head on cell 0 and the lines into the cells.
+    // Refuses (and changes nothing) when there are MaxCells lines or more.
+    bool ResetTape(const AnsiString& NewState, const std::vector<AnsiString>& Lines);
+
+    const AnsiString& Tape(int Cell) const { return FTape[Cell]; }
+    int TapeLength() const { return FTapeLength; }
+    int HeadPos() const { return FHeadPos; }
+    const AnsiString& State() const { return FState; }
+    int CommandCount() const { return FCommandCount; }
+    const TCommand& Command(int Slot) const { return FCommands[Slot]; }
+
+private:
+    TCommand FCommands[MaxCommands];
+    int FCommandCount = 0;
+    AnsiString FTape[MaxCells];
+    int FTapeLength = 0;
+    int FHeadPos = 0;
+    AnsiString FState;
+};

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds every test with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs them headless.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/ensure_packages.sh
+
+ensure_packages cmake g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev \
+    qt6-base-dev-tools fonts-ipafont-gothic fonts-liberation2 \
+    || { echo "test.sh: package installation failed" >&2; exit 1; }
+
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DQUINTAPE_SANITIZE=ON \
+    -DQUINTAPE_TESTS=ON -DQUINTAPE_BENCH=ON \
+    || { echo "test.sh: configuring the build failed" >&2; exit 1; }
+cmake --build build-test -j "$(nproc)" \
+    || { echo "test.sh: the build failed" >&2; exit 1; }
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+cd build-test
+ctest --output-on-failure -j "$(nproc)"
