@@ -75,10 +75,16 @@ std::string ToUtf16LEBytes(std::u16string_view Text) {
     return bytes;
 }
 
-void AppendReplacement(std::string& Utf16LE) { Utf16LE.append("\xFD\xFF", 2); }
+void AppendReplacement(std::string& Utf16LE) {
+    Utf16LE.append("\xFD\xFF", 2);
+}
 
-bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
-bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+bool IsHighSurrogate(char16_t C) {
+    return C >= 0xD800 && C <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t C) {
+    return C >= 0xDC00 && C <= 0xDFFF;
+}
 
 } // namespace
 
@@ -120,8 +126,7 @@ std::string EncodeText(std::u16string_view Text, TTextEncoding Encoding) {
             break;
         size_t unit = (in - bytes.data()) / 2;
         size_t skip = 2;
-        if (unit + 1 < Text.size() && IsHighSurrogate(Text[unit]) &&
-            IsLowSurrogate(Text[unit + 1]))
+        if (unit + 1 < Text.size() && IsHighSurrogate(Text[unit]) && IsLowSurrogate(Text[unit + 1]))
             skip = 4;
         std::string question = Encoding == TTextEncoding::Utf16LE   ? std::string("?\0", 2)
                                : Encoding == TTextEncoding::Utf16BE ? std::string("\0?", 2)

@@ -8,7 +8,9 @@ namespace {
 
 const AnsiString BlankSymbol = "B";
 
-bool IsSkippable(char C) { return static_cast<unsigned char>(C) <= 32; }
+bool IsSkippable(char C) {
+    return static_cast<unsigned char>(C) <= 32;
+}
 
 // Cuts the next field off the front of Text, with the space that ends it.
 // A field ends at a code-32 space only; tabs and other control bytes inside
