@@ -1,0 +1,39 @@
+#pragma once
+// An image control: a widget that shows its drawing surface unscaled from its
+// top-left corner. The surface is created the first time the canvas is used,
+// with the image's size at that moment, and follows later enlargements of the
+// image (never shrinking), so an image made taller can be drawn on in full.
+#include "platform/Canvas.h"
+
+#include <QWidget>
+#include <memory>
+
+class TImage : public QWidget {
+public:
+    explicit TImage(QWidget* Parent = nullptr);
+    ~TImage() override;
+
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    void SetLeft(int Value);
+    void SetTop(int Value);
+    void SetWidth(int Value);
+    void SetHeight(int Value);
+    void SetBounds(int Left, int Top, int Width, int Height);
+
+    TCanvas& Canvas();
+    bool HasSurface() const { return FCanvas != nullptr; }
+
+    QSize sizeHint() const override { return size(); }
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    void FollowSize();
+
+    std::unique_ptr<TCanvas> FCanvas;
+};

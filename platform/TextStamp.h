@@ -1,0 +1,27 @@
+#pragma once
+// Text as the canvas draws it: rasterised once per distinct text, then
+// stamped wherever it is written. The font is not smoothed, so a glyph pixel
+// is either ink or untouched and a stamp gives the same pixels on any
+// background as drawing the text there would.
+#include "machine/AnsiString.h"
+
+#include <QFont>
+#include <vector>
+
+struct TInkRun {
+    int Dx, Dy, Length; // from the top-left corner of the text's box
+};
+
+struct TTextStamp {
+    int Width = 0;  // the text's advance
+    int Height = 0; // the font's height
+    std::vector<TInkRun> Ink;
+};
+
+// The canvas font: IPAPGothic at 11 pixels, unsmoothed.
+const QFont& CanvasFont();
+// Texts wider than this are drawn straight onto the surface instead.
+constexpr int MaxStampWidth = 2048;
+// The stamp of Text (code page bytes), rendered on first use and kept; null
+// when the text is too wide to keep.
+const TTextStamp* TextStampOf(const AnsiString& Text);
