@@ -1,0 +1,204 @@
+// Loading and saving program files on disk, and how they fail.
+#include "platform/Exception.h"
+#include "platform/ProgramFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+
+namespace {
+
+class ProgramFileIoTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
+
+    QString PathOf(const QString& Name) const { return Dir.filePath(Name); }
+
+    static void WriteRaw(const QString& Path, const std::string& Bytes) {
+        QFile file(Path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(Bytes.data(), Bytes.size()), static_cast<qint64>(Bytes.size()));
+    }
+
+    static std::string ReadRaw(const QString& Path) {
+        QFile file(Path);
+        if (!file.open(QIODevice::ReadOnly))
+            return "<unreadable>";
+        return file.readAll().toStdString();
+    }
+
+    // The names in the folder, so that a save that failed is seen to leave no
+    // stray file behind.
+    QStringList Entries() const {
+        return QDir(Dir.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+
+    QTemporaryDir Dir;
+};
+
+template <typename TError, typename TAction> QString MessageOf(TAction Action) {
+    try {
+        Action();
+    } catch (const TError& e) {
+        return e.Message();
+    }
+    ADD_FAILURE() << "no error raised";
+    return {};
+}
+
+TEST_F(ProgramFileIoTest, SaveWritesTheBytesAndLoadReadsThemBack) {
+    const QString path = PathOf("a.txt");
+    const QString text = QString::fromStdU16String(u"* \u30C6\u30B9\u30C8\nq0 1 X q1 R\n");
+    for (TTextEncoding encoding : {TTextEncoding::Ansi, TTextEncoding::Utf8, TTextEncoding::Utf16LE,
+                                   TTextEncoding::Utf16BE}) {
+        SaveProgramFile(path, text, encoding);
+        EXPECT_EQ(ReadRaw(path), EncodeProgram(text, encoding));
+        const TProgramText back = LoadProgramFile(path);
+        EXPECT_EQ(back.Text, text);
+        EXPECT_EQ(back.Encoding, encoding);
+    }
+    EXPECT_EQ(Entries(), QStringList{"a.txt"});
+}
+
+TEST_F(ProgramFileIoTest, SaveReplacesALongerFileWhole) {
+    const QString path = PathOf("a.txt");
+    WriteRaw(path, std::string(1000, 'x'));
+    SaveProgramFile(path, "q0 1 X q1 R", TTextEncoding::Ansi);
+    EXPECT_EQ(ReadRaw(path), "q0 1 X q1 R");
+}
+
+TEST_F(ProgramFileIoTest, LoadsAnEmptyFile) {
+    const QString path = PathOf("empty.txt");
+    WriteRaw(path, "");
+    const TProgramText loaded = LoadProgramFile(path);
+    EXPECT_TRUE(loaded.Text.isEmpty());
+    EXPECT_EQ(loaded.Encoding, TTextEncoding::Ansi);
+}
+
+TEST_F(ProgramFileIoTest, LoadsEveryByteValueWithoutFailing) {
+    std::string bytes;
+    for (int round = 0; round < 4; ++round)
+        for (int b = 0; b < 256; ++b)
+            bytes += static_cast<char>((b * 37 + round * 11) & 0xFF);
+    for (const std::string& mark : {std::string(), std::string("\xEF\xBB\xBF"),
+                                    std::string("\xFF\xFE"), std::string("\xFE\xFF")}) {
+        const QString path = PathOf("binary.bin");
+        WriteRaw(path, mark + bytes + "\x01"); // odd length after a UTF-16 mark
+        const TProgramText loaded = LoadProgramFile(path);
+        EXPECT_FALSE(loaded.Text.isEmpty());
+        EXPECT_FALSE(loaded.Text.contains(u'\r'));
+    }
+}
+
+// A path that CP932 cannot hold is kept exactly, for the first save and for
+// the next.
+TEST_F(ProgramFileIoTest, KeepsAPathThatCp932CannotHold) {
+    const QString name = QString::fromStdU16String(u"caf\u00E9 \u0161.txt");
+    const QString path = PathOf(name);
+    SaveProgramFile(path, "a", TTextEncoding::Ansi);
+    SaveProgramFile(path, "b", TTextEncoding::Ansi);
+    EXPECT_EQ(Entries(), QStringList{name});
+    EXPECT_EQ(LoadProgramFile(path).Text, "b");
+}
+
+struct TFailureCase {
+    const char* Name;
+    const char* Target; // relative to the temporary folder
+    const char* Reason; // a part of the system's reason
+};
+
+class LoadFailureTest : public ProgramFileIoTest,
+                        public testing::WithParamInterface<TFailureCase> {};
+
+TEST_P(LoadFailureTest, RaisesOpenErrorNamingPathAndReason) {
+    QDir(Dir.path()).mkdir("folder");
+    const QString path = PathOf(GetParam().Target);
+    const QString message = MessageOf<EFOpenError>([&] { LoadProgramFile(path); });
+    EXPECT_EQ(message, QString("Cannot open file \"%1\". %2")
+                           .arg(QDir::toNativeSeparators(path), message.section(". ", -1)));
+    EXPECT_TRUE(message.contains(GetParam().Reason, Qt::CaseInsensitive)) << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LoadFailureTest,
+    testing::Values(TFailureCase{"Missing", "missing.txt", "No such file"},
+                    TFailureCase{"MissingFolder", "none/a.txt", "No such file"},
+                    TFailureCase{"Folder", "folder", "directory"}),
+    [](const testing::TestParamInfo<TFailureCase>& info) { return std::string(info.param.Name); });
+
+class SaveFailureTest : public ProgramFileIoTest,
+                        public testing::WithParamInterface<TFailureCase> {};
+
+TEST_P(SaveFailureTest, RaisesCreateErrorAndLeavesTheFolderAsItWas) {
+    QDir(Dir.path()).mkdir("folder");
+    WriteRaw(PathOf("folder/old.txt"), "old");
+    const QStringList before = Entries();
+    const QString path = PathOf(GetParam().Target);
+    const QString message =
+        MessageOf<EFCreateError>([&] { SaveProgramFile(path, "new", TTextEncoding::Ansi); });
+    EXPECT_TRUE(message.startsWith(
+        QString("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path))))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(GetParam().Reason, Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_EQ(Entries(), before);
+    EXPECT_TRUE(QFileInfo(PathOf("folder")).isDir());
+    EXPECT_EQ(ReadRaw(PathOf("folder/old.txt")), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SaveFailureTest,
+    testing::Values(TFailureCase{"MissingFolder", "none/a.txt", "No such file"},
+                    TFailureCase{"Folder", "folder", "directory"}),
+    [](const testing::TestParamInfo<TFailureCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(ProgramFileIoTest, ErrorNamesTheFullPathOfARelativeOne) {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+    const QString message = MessageOf<EFOpenError>([] { LoadProgramFile("missing.txt"); });
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(message.contains(
+        QDir::toNativeSeparators(QFileInfo(PathOf("missing.txt")).absoluteFilePath())))
+        << message.toStdString();
+}
+
+// A write that fails half-way (here: the file size limit, which binds root
+// as well as anyone) raises the error with the system's reason and leaves the
+// old file whole. Sizes below and above the file's own buffer.
+class HalfWayFailureTest : public ProgramFileIoTest, public testing::WithParamInterface<int> {};
+
+TEST_P(HalfWayFailureTest, LeavesTheOldFileWhole) {
+    const QString path = PathOf("a.txt");
+    const std::string old = "q0 1 X q1 R\r\nq1 B B q2 L";
+    WriteRaw(path, old);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString message;
+    try {
+        SaveProgramFile(path, QString(GetParam(), u'1'), TTextEncoding::Ansi);
+    } catch (const EFCreateError& e) {
+        message = e.Message();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(
+        message,
+        QString("Cannot create file \"%1\". File too large").arg(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(ReadRaw(path), old);
+    EXPECT_EQ(Entries(), QStringList{"a.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HalfWayFailureTest, testing::Values(1001, 5000, 100000));
+
+} // namespace
