@@ -1,0 +1,76 @@
+#include "platform/Application.h"
+
+#include "platform/Modal.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QWidget>
+
+TApplication* Application = nullptr;
+
+QString TitleFromExeName(const QString& ExePath) {
+    QString name = QFileInfo(ExePath).fileName();
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.size() > 1)
+        name = name.left(1) + name.mid(1).toLower();
+    return name;
+}
+
+QString ErrorBoxText(const QString& Message) {
+    if (!Message.isEmpty() && Message.back().unicode() > u'.')
+        return Message + u'.';
+    return Message;
+}
+
+TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+    Application = this;
+    FTitle = TitleFromExeName(applicationFilePath());
+    // The layouts name the fonts of the Japanese systems the program was made
+    // for; these stand in for them with the same metrics.
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Liberation Mono"));
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::AdoptForm(QWidget* Form) {
+    FForms.emplace_back(Form);
+}
+
+void TApplication::DestroyForms() {
+    while (!FForms.empty())
+        FForms.pop_back();
+}
+
+void TApplication::Run() {
+    if (QWidget* main = MainForm()) {
+        main->show();
+        exec();
+    }
+}
+
+void TApplication::ShowException(const Exception& E) {
+    TModalRequest request;
+    request.Kind = TModalKind::MessageBox;
+    request.Caption = FTitle;
+    request.Text = ErrorBoxText(E.Message());
+    request.Icon = TMsgIcon::Error;
+    request.Buttons = {mrOk};
+    request.DefaultButton = mrOk;
+    RunModal(request);
+}
+
+bool TApplication::notify(QObject* Receiver, QEvent* Event) {
+    try {
+        return QApplication::notify(Receiver, Event);
+    } catch (const Exception& E) {
+        ShowException(E);
+        return true;
+    }
+}

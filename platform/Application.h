@@ -1,0 +1,64 @@
+#pragma once
+// The application object: owns the windows, runs the message loop, and is
+// where exceptions that escape an event handler end.
+#include "platform/Exception.h"
+
+#include <QApplication>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+// The title of an executable: its file name without directory, cut before
+// the first ".", every character after the first in lower case.
+QString TitleFromExeName(const QString& ExePath);
+
+// The text of the error box: the message, with "." appended when its last
+// character's code is above that of ".".
+QString ErrorBoxText(const QString& Message);
+
+class TApplication : public QApplication {
+public:
+    TApplication(int& Argc, char** Argv);
+    ~TApplication() override;
+
+    const QString& Title() const { return FTitle; }
+    QString ExeName() const { return applicationFilePath(); }
+
+    // Creates a window owned by the application; the first one created is
+    // the main window.
+    template <class TF> void CreateForm(TF*& Reference) {
+        Reference = new TF();
+        AdoptForm(Reference);
+    }
+    QWidget* MainForm() const { return FForms.empty() ? nullptr : FForms.front().get(); }
+    // Destroys the windows, last created first.
+    void DestroyForms();
+
+    // Shows the main window and dispatches messages until it has closed.
+    void Run();
+
+    // The error box: error icon, one OK button, captioned with the title.
+    void ShowException(const Exception& E);
+
+    bool notify(QObject* Receiver, QEvent* Event) override;
+
+private:
+    void AdoptForm(QWidget* Form);
+
+    QString FTitle;
+    std::vector<std::unique_ptr<QWidget>> FForms;
+};
+
+extern TApplication* Application;
+
+// Runs an event handler; an Exception that escapes it ends here, in the
+// error box, and the program goes on.
+template <class F> void Dispatch(F&& Handler) {
+    try {
+        Handler();
+    } catch (const Exception& E) {
+        Application->ShowException(E);
+    }
+}

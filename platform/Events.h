@@ -1,0 +1,8 @@
+#pragma once
+// Event handlers in the style of the class library: a handler takes the
+// object that sent the event.
+#include <QObject>
+#include <functional>
+
+using TObject = QObject;
+using TNotifyEvent = std::function<void(TObject* Sender)>;

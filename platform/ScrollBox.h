@@ -1,0 +1,27 @@
+#pragma once
+// A framed box that scrolls the controls placed on its Content(). The range
+// reaches to the lowest and rightmost edge of those controls; controls may
+// stand partly above or left of the content's origin and are then cut off.
+#include <QScrollArea>
+
+class TScrollBox : public QScrollArea {
+public:
+    explicit TScrollBox(QWidget* Parent = nullptr);
+
+    // The parent for the controls that scroll.
+    QWidget* Content() const { return FContent; }
+
+    // The vertical scroll position in pixels. Values outside the range are
+    // clamped to it.
+    int VertPosition() const;
+    void SetVertPosition(int Value);
+    int VertRange() const; // the largest position
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void FitContent();
+
+    QWidget* FContent;
+};

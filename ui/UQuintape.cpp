@@ -1,0 +1,158 @@
+#include "ui/UQuintape.h"
+
+#include "platform/AnsiText.h"
+#include "platform/Application.h"
+#include "platform/SysUtils.h"
+#include "view/TapePicture.h"
+
+TForm1* Form1 = nullptr;
+AnsiString NewProgramName;
+
+namespace {
+
+template <class F> void OnClick(QPushButton* Button, F Handler) {
+    QObject::connect(Button, &QPushButton::clicked, Button,
+                     [Button, Handler] { Dispatch([&] { Handler(Button); }); });
+}
+
+template <class F> void OnClick(QAction* Item, F Handler) {
+    QObject::connect(Item, &QAction::triggered, Item,
+                     [Item, Handler] { Dispatch([&] { Handler(Item); }); });
+}
+
+} // namespace
+
+TForm1::TForm1() {
+    CreateControls();
+    CreateMenu();
+    FormCreate(this);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls() {
+    setWindowTitle(QStringLiteral("Quintape"));
+    setFont(LayoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    QWidget* client = Client();
+
+    Memo1 = new TMemo(client);
+    Memo1->setGeometry(16, 32, 137, 257);
+    Memo1->setFont(LayoutFont(QStringLiteral("Courier"), 12));
+
+    Label1 = new TLabel(QStringLiteral("Program"), client);
+    Label1->setGeometry(24, 8, 42, 12);
+    Label1->adjustSize(); // a label sizes itself to its caption in the substitute font
+
+    Button1 = new TButton(QStringLiteral("Start"), client);
+    Button1->setGeometry(32, 304, 75, 25);
+    OnClick(Button1, [this](TObject* Sender) { Button1Click(Sender); });
+
+    ScrollBox1 = new TScrollBox(client);
+    ScrollBox1->setGeometry(176, 0, 409, 369);
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
+
+    Image1 = new TImage(ScrollBox1->Content());
+    Image1->SetBounds(8, -8, 289, 233);
+
+    OpenDialog1 = new TOpenDialog;
+    SaveDialog1 = new TSaveDialog;
+
+    Timer1 = new TTimer(this);
+    Timer1->SetEnabled(false);
+    Timer1->SetInterval(200);
+    Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+
+    StatusBar1 = new TStatusBar(this);
+    SetStatusBar(StatusBar1, 19);
+
+    Button2 = new TButton(QStringLiteral("Stop"), client);
+    Button2->setGeometry(32, 344, 75, 25);
+    OnClick(Button2, [this](TObject* Sender) { Button2Click(Sender); });
+
+    Image2 = new TImage(client);
+    Image2->SetBounds(136, 0, 33, 33);
+    Image2->setVisible(false);
+
+    QWidget::setTabOrder(Memo1, Button1);
+    QWidget::setTabOrder(Button1, ScrollBox1);
+    QWidget::setTabOrder(ScrollBox1, Button2);
+    Memo1->setFocus();
+
+    OnPaint = [this](TObject* Sender) { FormPaint(Sender); };
+    OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+    SetClientSize(591, 405);
+}
+
+void TForm1::CreateMenu() {
+    MainMenu1 = menuBar();
+    File1 = MainMenu1->addMenu(QStringLiteral("File"));
+    New1 = File1->addAction(QStringLiteral("New"));
+    Load1 = File1->addAction(QStringLiteral("Load"));
+    Save1 = File1->addAction(QStringLiteral("Save"));
+    SaveAs1 = File1->addAction(QStringLiteral("Save As"));
+    N1 = File1->addSeparator();
+    Exit1 = File1->addAction(QStringLiteral("Exit"));
+    Set1 = MainMenu1->addMenu(QStringLiteral("Set"));
+    Table1 = Set1->addAction(QStringLiteral("Table"));
+    Timer2 = Set1->addAction(QStringLiteral("Timer"));
+    Help1 = MainMenu1->addMenu(QStringLiteral("Help"));
+    Usage1 = Help1->addAction(QStringLiteral("Usage"));
+    Version1 = Help1->addAction(QStringLiteral("Version"));
+
+    OnClick(New1, [this](TObject* Sender) { New1Click(Sender); });
+    OnClick(Load1, [this](TObject* Sender) { Load1Click(Sender); });
+    OnClick(Save1, [this](TObject* Sender) { Save1Click(Sender); });
+    OnClick(SaveAs1, [this](TObject* Sender) { SaveAs1Click(Sender); });
+    OnClick(Exit1, [this](TObject* Sender) { Exit1Click(Sender); });
+    OnClick(Table1, [this](TObject* Sender) { Table1Click(Sender); });
+    OnClick(Timer2, [this](TObject* Sender) { Timer2Click(Sender); });
+    OnClick(Usage1, [this](TObject* Sender) { Usage1Click(Sender); });
+    OnClick(Version1, [this](TObject* Sender) { Version1Click(Sender); });
+}
+
+void TForm1::FormCreate(TObject*) {
+    FileName = NewProgramName;
+
+    Image1->SetWidth(ScrollBox1->width() - 20);
+    Image1->SetHeight(3000);
+    Image2->SetTop(Image1->Top());
+    Image2->SetLeft(Image1->Left());
+    Image2->SetWidth(Image1->Width());
+    Image2->SetHeight(Image1->Height());
+    RedrawTape = true;
+
+    const QString exeDir = FromAnsi(ExtractFilePath(ToAnsi(Application->ExeName())));
+    OpenDialog1->InitialDir = exeDir;
+    SaveDialog1->InitialDir = exeDir;
+}
+
+// Draws the whole tape once after a new tape has been set; other paints
+// leave Image1 showing what it has.
+void TForm1::FormPaint(TObject*) {
+    if (!RedrawTape)
+        return;
+    RedrawTape = false;
+    const TFullPaint picture = ComposeFullPaint(Machine, Image1->Width(), Image1->Height());
+    if (picture.Height != Image1->Height())
+        Image1->SetHeight(picture.Height);
+    Image1->Canvas().Draw(picture.Ops);
+}
+
+// Composes the step off screen, follows the head, and shows the result in
+// one copy so the picture never flickers half drawn.
+void TForm1::ShowStep(bool MovedRight) {
+    ComposeStepDisplay(Machine, Image2->Width(), Image2->Height(), StepPicture);
+    Image2->Canvas().Draw(StepPicture);
+
+    const int cols = GridColumns(Image2->Width());
+    ScrollBox1->SetVertPosition(FollowHeadScroll(Machine.HeadPos(), MovedRight, cols,
+                                                 ScrollBox1->height(), ScrollBox1->VertPosition()));
+
+    const TRect rs = Image1->Canvas().ClipRect();
+    const TRect rd = Image1->Canvas().ClipRect();
+    Image1->Canvas().CopyRect(rd, Image2->Canvas(), rs);
+}
+
+void TForm1::Exit1Click(TObject*) {
+    Close();
+}

@@ -1,0 +1,45 @@
+// Running the machine on Timer1: Start, Stop, the tick and Set > Timer.
+#include "ui/UQuintape.h"
+
+#include "platform/AnsiText.h"
+#include "platform/SysUtils.h"
+#include "ui/UTimer.h"
+
+void TForm1::Button1Click(TObject*) {
+    std::vector<AnsiString> lines;
+    for (const QString& line : Memo1->Lines())
+        lines.push_back(ToAnsi(line));
+    AnsiString message;
+    if (Machine.ParseProgram(lines, message))
+        Timer1->SetEnabled(true);
+    else
+        ShowMessage(FromAnsi(message));
+}
+
+void TForm1::Button2Click(TObject*) {
+    Timer1->SetEnabled(false);
+}
+
+// The timer is off for the whole tick, so ticks never overlap and the next
+// one comes a full interval after this step has been drawn.
+void TForm1::Timer1Timer(TObject*) {
+    Timer1->SetEnabled(false);
+    const TStepResult result = Machine.Step();
+    switch (result.Outcome) {
+    case soHalt:
+        return;
+    case soOverflow:
+        ShowMessage(QStringLiteral("Table Overflow!!"));
+        return;
+    case soContinue:
+        ShowStep(result.MovedRight);
+        Timer1->SetEnabled(true);
+        return;
+    }
+}
+
+void TForm1::Timer2Click(TObject*) {
+    Timer1->SetEnabled(false);
+    if (Form3->ShowModal() == mrOk)
+        Timer1->SetInterval(static_cast<uint32_t>(StrToInt(Form3->Edit1->text())));
+}

@@ -1,0 +1,24 @@
+// Menu commands whose windows and files are not there yet.
+#include "ui/UQuintape.h"
+
+void TForm1::New1Click(TObject*) {}
+
+void TForm1::Load1Click(TObject*) {}
+
+void TForm1::Save1Click(TObject*) {}
+
+void TForm1::SaveAs1Click(TObject*) {}
+
+void TForm1::FormCloseQuery(TObject*, bool&) {}
+
+void TForm1::SetFileName(const AnsiString& Path) {
+    FileName = Path;
+}
+
+void TForm1::ConfirmSave() {}
+
+void TForm1::Table1Click(TObject*) {}
+
+void TForm1::Version1Click(TObject*) {}
+
+void TForm1::Usage1Click(TObject*) {}
