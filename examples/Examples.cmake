@@ -1,0 +1,24 @@
+# The example programs go into the folder "examples" beside the executable
+# (which is built into PROJECT_BINARY_DIR), both in the build tree and when
+# installed: File > Load first opens in the executable's folder, where the
+# user then finds them at once. Included by the top-level CMakeLists.txt
+# rather than added as a subdirectory, so that the folder holds nothing but
+# the programs.
+set(QUINTAPE_INSTALL_EXAMPLESDIR ${CMAKE_INSTALL_BINDIR}/examples CACHE STRING
+    "Where cmake --install puts the example programs")
+
+file(GLOB EXAMPLE_PROGRAMS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)
+set(EXAMPLES_BUILD_DIR ${PROJECT_BINARY_DIR}/examples)
+set(EXAMPLE_COPIES)
+foreach(program ${EXAMPLE_PROGRAMS})
+    get_filename_component(name ${program} NAME)
+    add_custom_command(OUTPUT ${EXAMPLES_BUILD_DIR}/${name}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${EXAMPLES_BUILD_DIR}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${program} ${EXAMPLES_BUILD_DIR}/${name}
+        DEPENDS ${program}
+        COMMENT "Copying example ${name}")
+    list(APPEND EXAMPLE_COPIES ${EXAMPLES_BUILD_DIR}/${name})
+endforeach()
+add_custom_target(example_programs ALL DEPENDS ${EXAMPLE_COPIES})
+
+install(FILES ${EXAMPLE_PROGRAMS} DESTINATION ${QUINTAPE_INSTALL_EXAMPLESDIR})
