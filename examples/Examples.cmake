@@ -20,5 +20,9 @@ foreach(program ${EXAMPLE_PROGRAMS})
     list(APPEND EXAMPLE_COPIES ${EXAMPLES_BUILD_DIR}/${name})
 endforeach()
 add_custom_target(example_programs ALL DEPENDS ${EXAMPLE_COPIES})
+# Building only the program (as run.sh does) brings its examples along.
+if(TARGET Quintape)
+    add_dependencies(Quintape example_programs)
+endif()
 
 install(FILES ${EXAMPLE_PROGRAMS} DESTINATION ${QUINTAPE_INSTALL_EXAMPLESDIR})
