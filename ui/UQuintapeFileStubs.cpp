@@ -1,4 +1,4 @@
-// Menu commands whose windows and files are not there yet.
+// File commands, filled in by the program file work.
 #include "ui/UQuintape.h"
 
 void TForm1::New1Click(TObject*) {}
@@ -16,9 +16,3 @@ void TForm1::SetFileName(const AnsiString& Path) {
 }
 
 void TForm1::ConfirmSave() {}
-
-void TForm1::Table1Click(TObject*) {}
-
-void TForm1::Version1Click(TObject*) {}
-
-void TForm1::Usage1Click(TObject*) {}
