@@ -23,6 +23,9 @@ void TMemo::LayOutForReading() {
         QResizeEvent resize(size(), QSize());
         QCoreApplication::sendEvent(this, &resize);
         setAttribute(Qt::WA_PendingResizeEvent, false);
+        // The viewport has its width only now; wrap the rows again for it.
+        setLineWrapMode(QPlainTextEdit::NoWrap);
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
     }
 }
 

@@ -18,8 +18,10 @@ public:
     uint32_t Interval() const { return FInterval; }
     void SetInterval(uint32_t Value);
 
-    // Whether a tick is on its way (enabled, with an interval that ticks).
+    // Whether a tick is on its way (enabled, with an interval that ticks),
+    // and in how many milliseconds (-1 when none is).
     bool Ticking() const { return FTimer.isActive(); }
+    int RemainingMs() const { return FTimer.remainingTime(); }
 
     TNotifyEvent OnTimer;
 

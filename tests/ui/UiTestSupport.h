@@ -1,0 +1,83 @@
+#pragma once
+// What the window tests share: the five windows made as the entry point makes
+// them, a view of the main window's private members, and waiting for ticks.
+#include "machine/AnsiCodec.h"
+#include "platform/Application.h"
+#include "platform/ModalScript.h"
+#include "ui/UQuintape.h"
+#include "ui/UTable.h"
+#include "ui/UTimer.h"
+#include "ui/UUsage.h"
+#include "ui/UVersion.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+// The next control that Tab reaches from W.
+inline QWidget* NextByTab(QWidget* W) {
+    QWidget* next = W->nextInFocusChain();
+    while (next != W && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
+}
+
+struct TForm1Probe {
+    static TMachine& Machine(TForm1& Form) { return Form.Machine; }
+    static AnsiString& FileName(TForm1& Form) { return Form.FileName; }
+    static bool& RedrawTape(TForm1& Form) { return Form.RedrawTape; }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
+        Application->CreateForm(Form3);
+        Application->CreateForm(Form4);
+        Application->CreateForm(Form5);
+        Form1->show();
+        QApplication::setActiveWindow(Form1);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        Application->DestroyForms();
+        Form1 = nullptr;
+        Form2 = nullptr;
+        Form3 = nullptr;
+        Form4 = nullptr;
+        Form5 = nullptr;
+    }
+
+    TMachine& Machine() { return TForm1Probe::Machine(*Form1); }
+
+    // As Set > Table does it: a new tape, drawn by the next paint.
+    void SetTape(const char* State, const QStringList& Cells) {
+        std::vector<AnsiString> cells;
+        for (const QString& cell : Cells)
+            cells.push_back(UnicodeToAnsi(cell.toStdU16String()));
+        ASSERT_TRUE(Machine().ResetTape(State, cells));
+        TForm1Probe::RedrawTape(*Form1) = true;
+        Form1->Invalidate();
+        QCoreApplication::processEvents();
+    }
+
+    // Types the program into the box, as a person would.
+    void TypeProgram(const QStringList& Lines) {
+        Form1->Memo1->Clear();
+        Form1->Memo1->textCursor().insertText(Lines.join(u'\n'));
+    }
+
+    // Runs the event loop until Done() or a generous limit; no timing is
+    // asserted, the limit only keeps a broken run from hanging the test.
+    template <class F> static bool WaitUntil(F Done, int LimitMs = 30000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!Done() && clock.elapsed() < LimitMs)
+            TModalScript::Dwell(2);
+        return Done();
+    }
+    bool WaitForHalt() {
+        return WaitUntil([] { return !Form1->Timer1->Enabled(); });
+    }
+};
