@@ -3,6 +3,7 @@
 // than the box wraps onto further rows, and each row is a line of its own.
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextDocument>
 #include <vector>
 
 class TMemo : public QPlainTextEdit {
@@ -14,8 +15,14 @@ public:
     std::vector<QString> Lines();
     int LineCount() { return static_cast<int>(Lines().size()); }
 
-    // The whole text, lines joined by "\n".
-    QString Text() const { return toPlainText(); }
+    // The whole text, lines joined by "\n". Not toPlainText, which gives a
+    // no-break space as a plain one.
+    QString Text() const {
+        return document()
+            ->toRawText()
+            .replace(QChar::ParagraphSeparator, u'\n')
+            .replace(QChar::LineSeparator, u'\n');
+    }
     // Replaces the whole text and clears the modified mark; a text equal to
     // the current one leaves the box and its mark untouched.
     void SetText(const QString& Value);

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the program box, Start and Stop, the tape view, the
 // status bar and the menu. It owns the machine and the program file name.
+#include "machine/AnsiCodec.h"
 #include "machine/Machine.h"
 #include "platform/Dialogs.h"
 #include "platform/Events.h"
@@ -66,10 +67,12 @@ private:
     TMachine Machine;
     AnsiString FileName;
     bool RedrawTape = false;
+    QString FilePath; // FileName exactly as the file system names it
+    TTextEncoding ProgramEncoding = TTextEncoding::Ansi; // of the file last loaded
     TCanvasOps StepPicture; // kept between steps so that its storage is reused
 
-    void SetFileName(const AnsiString& Path);
-    void ConfirmSave();
+    void SetFileName(const QString& Path);
+    bool ConfirmSave(); // false when the command that asked must stop
     void ShowStep(bool MovedRight);
 
     void CreateControls();
