@@ -46,8 +46,24 @@ public:
             std::fill(Line(Y) + X1, Line(Y) + X2, Color);
     }
     void Fill(int X1, int Y1, int X2, int Y2, QRgb Color) const {
-        for (int y = std::max(Y1, 0); y < std::min(Y2, FHeight); ++y)
-            Span(X1, X2, y, Color);
+        X1 = std::max(X1, 0);
+        X2 = std::min(X2, FWidth);
+        Y1 = std::max(Y1, 0);
+        Y2 = std::min(Y2, FHeight);
+        if (X1 >= X2 || Y1 >= Y2)
+            return;
+        if (X1 == 0 && X2 == FWidth && FStride == FWidth) {
+            // Whole rows of a gapless surface: one block, which the library
+            // fills fastest when every byte of the colour is the same (white).
+            const size_t count = static_cast<size_t>(Y2 - Y1) * FWidth;
+            if ((Color & 0xFF) * 0x01010101u == Color)
+                std::memset(Line(Y1), static_cast<int>(Color & 0xFF), count * sizeof(QRgb));
+            else
+                std::fill_n(Line(Y1), count, Color);
+            return;
+        }
+        for (int y = Y1; y < Y2; ++y)
+            std::fill(Line(y) + X1, Line(y) + X2, Color);
     }
 
 private:
@@ -88,8 +104,24 @@ void TCanvas::DoRectangle(int X1, int Y1, int X2, int Y2) {
     if (X2 <= X1 || Y2 <= Y1)
         return;
     const TPixels pixels(FSurface);
+    const bool onSurface = X1 >= 0 && Y1 >= 0 && X2 <= pixels.Width() && Y2 <= pixels.Height();
+    if (onSurface && Brush.Style == bsSolid && X2 - X1 >= 2 && X2 - X1 < pixels.Width()) {
+        // The grid's cells: each row written once.
+        const QRgb fill = PixelOf(Brush.Color);
+        std::fill(pixels.Line(Y1) + X1, pixels.Line(Y1) + X2, PenColor);
+        for (int y = Y1 + 1; y < Y2 - 1; ++y) {
+            QRgb* line = pixels.Line(y);
+            line[X1] = PenColor;
+            std::fill(line + X1 + 1, line + X2 - 1, fill);
+            line[X2 - 1] = PenColor;
+        }
+        std::fill(pixels.Line(Y2 - 1) + X1, pixels.Line(Y2 - 1) + X2, PenColor);
+        return;
+    }
+    // Filling under the outline as well lets a rectangle that covers whole
+    // rows be filled in one block; the outline then goes over it.
     if (Brush.Style == bsSolid)
-        pixels.Fill(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, PixelOf(Brush.Color));
+        pixels.Fill(X1, Y1, X2, Y2, PixelOf(Brush.Color));
     pixels.Span(X1, X2, Y1, PenColor);
     pixels.Span(X1, X2, Y2 - 1, PenColor);
     for (int y = std::max(Y1, 0); y < std::min(Y2, pixels.Height()); ++y) {
@@ -122,10 +154,23 @@ void TCanvas::DoTextOut(int X, int Y, const AnsiString& Text) {
         painter.drawText(X, Y + metrics.ascent(), text);
     } else {
         const TPixels pixels(FSurface);
-        if (Brush.Style == bsSolid)
-            pixels.Fill(X, Y, X + stamp->Width, Y + stamp->Height, PixelOf(Brush.Color));
-        for (const TInkRun& run : stamp->Ink)
-            pixels.Span(X + run.Dx, X + run.Dx + run.Length, Y + run.Dy, TextColor);
+        const bool onSurface = X + stamp->Left >= 0 && Y + stamp->Top >= 0 &&
+                               X + stamp->Right <= pixels.Width() &&
+                               Y + stamp->Bottom <= pixels.Height();
+        if (!onSurface) {
+            if (Brush.Style == bsSolid)
+                pixels.Fill(X, Y, X + stamp->Width, Y + stamp->Height, PixelOf(Brush.Color));
+            for (const TInkRun& run : stamp->Ink)
+                pixels.Span(X + run.Dx, X + run.Dx + run.Length, Y + run.Dy, TextColor);
+        } else {
+            if (Brush.Style == bsSolid) {
+                const QRgb fill = PixelOf(Brush.Color);
+                for (int y = Y; y < Y + stamp->Height; ++y)
+                    std::fill_n(pixels.Line(y) + X, stamp->Width, fill);
+            }
+            for (const TInkRun& run : stamp->Ink)
+                std::fill_n(pixels.Line(Y + run.Dy) + X + run.Dx, run.Length, TextColor);
+        }
     }
     FPenPos = {X + TextWidth(Text), Y};
 }
@@ -136,7 +181,12 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& So
         return;
     const bool sameSize =
         Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height();
-    if (sameSize && &Source != this) {
+    const TRect all = ClipRect();
+    if (Dest == all && SourceRect == all && Source.ClipRect() == all && &Source != this &&
+        FSurface.bytesPerLine() == Source.FSurface.bytesPerLine()) {
+        // A surface onto one of the same size: one block.
+        std::memcpy(FSurface.bits(), Source.FSurface.constBits(), FSurface.sizeInBytes());
+    } else if (sameSize && &Source != this) {
         const TPixels to(FSurface);
         const QImage& from = Source.FSurface;
         for (int y = std::max(Dest.Top, 0); y < std::min(Dest.Bottom, to.Height()); ++y) {

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 namespace {
@@ -19,6 +21,8 @@ TTextStamp Render(const QString& text, int Width) {
     TTextStamp stamp;
     stamp.Width = Width;
     stamp.Height = metrics.height();
+    stamp.Right = Width;
+    stamp.Bottom = stamp.Height;
     if (text.isEmpty())
         return stamp;
     // Room around the box for glyphs that reach beyond their advance or the
@@ -46,7 +50,24 @@ TTextStamp Render(const QString& text, int Width) {
             stamp.Ink.push_back({start - pad, y - pad, x - start});
         }
     }
+    for (const TInkRun& run : stamp.Ink) {
+        stamp.Left = std::min(stamp.Left, run.Dx);
+        stamp.Top = std::min(stamp.Top, run.Dy);
+        stamp.Right = std::max(stamp.Right, run.Dx + run.Length);
+        stamp.Bottom = std::max(stamp.Bottom, run.Dy + 1);
+    }
     return stamp;
+}
+
+// Most symbols are a few bytes; those are looked up by a number made of
+// their bytes and length, which is quicker than hashing a string.
+constexpr size_t MaxPackedLength = 7;
+
+std::uint64_t Packed(const AnsiString& Text) {
+    std::uint64_t key = Text.size();
+    for (const char c : Text)
+        key = key << 8 | static_cast<unsigned char>(c);
+    return key | static_cast<std::uint64_t>(Text.size()) << 56;
 }
 
 } // namespace
@@ -62,15 +83,27 @@ const QFont& CanvasFont() {
 }
 
 const TTextStamp* TextStampOf(const AnsiString& Text) {
-    static std::unordered_map<AnsiString, TTextStamp> stamps;
-    auto found = stamps.find(Text);
-    if (found != stamps.end())
-        return &found->second;
+    static std::unordered_map<std::uint64_t, TTextStamp> shortStamps;
+    static std::unordered_map<AnsiString, TTextStamp> longStamps;
+    const bool isShort = Text.size() <= MaxPackedLength;
+    if (isShort) {
+        const auto found = shortStamps.find(Packed(Text));
+        if (found != shortStamps.end())
+            return &found->second;
+    } else {
+        const auto found = longStamps.find(Text);
+        if (found != longStamps.end())
+            return &found->second;
+    }
     const QString text = QString::fromStdU16String(AnsiToUnicode(Text));
     const int width = QFontMetrics(CanvasFont()).horizontalAdvance(text);
     if (width > MaxStampWidth)
         return nullptr;
-    if (stamps.size() >= MaxStamps)
-        stamps.clear();
-    return &stamps.emplace(Text, Render(text, width)).first->second;
+    if (shortStamps.size() + longStamps.size() >= MaxStamps) {
+        shortStamps.clear();
+        longStamps.clear();
+    }
+    if (isShort)
+        return &shortStamps.emplace(Packed(Text), Render(text, width)).first->second;
+    return &longStamps.emplace(Text, Render(text, width)).first->second;
 }

@@ -16,6 +16,8 @@ struct TTextStamp {
     int Width = 0;  // the text's advance
     int Height = 0; // the font's height
     std::vector<TInkRun> Ink;
+    // Where ink and box together lie, from the box's top-left corner.
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
 // The canvas font: IPAPGothic at 11 pixels, unsmoothed.

@@ -1,0 +1,155 @@
+// One whole step display (compose, draw on a 389 x 3000 surface, copy to the
+// visible one) for a full tape, against a plain copy of one such surface.
+#include "machine/AnsiCodec.h"
+#include "platform/Canvas.h"
+#include "platform/LineRaster.h"
+#include "platform/TextStamp.h"
+#include "view/TapePicture.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int SurfaceWidth = 389, SurfaceHeight = 3000;
+
+// 599 cells of one- or two-character symbols, the head in the middle row.
+const TMachine& FullTape() {
+    static const TMachine machine = [] {
+        std::vector<AnsiString> cells;
+        for (int i = 0; i < TMachine::MaxCells - 1; ++i)
+            cells.push_back(i % 3 == 0 ? std::to_string(i % 10) : std::to_string(i % 89 + 10));
+        TMachine m;
+        m.ResetTape("q1", cells);
+        return m;
+    }();
+    return machine;
+}
+
+void BM_StepDisplay(benchmark::State& state) {
+    const TMachine& machine = FullTape();
+    TCanvas hidden(SurfaceWidth, SurfaceHeight), visible(SurfaceWidth, SurfaceHeight);
+    TCanvasOps ops;
+    for (auto _ : state) {
+        ComposeStepDisplay(machine, SurfaceWidth, SurfaceHeight, ops);
+        hidden.Draw(ops);
+        const TRect all = visible.ClipRect();
+        visible.CopyRect(all, hidden, all);
+        benchmark::DoNotOptimize(visible.Surface().constBits());
+    }
+}
+BENCHMARK(BM_StepDisplay)->Unit(benchmark::kMicrosecond)->Repetitions(15);
+
+void BM_CopySurface(benchmark::State& state) {
+    const size_t bytes = size_t(SurfaceWidth) * SurfaceHeight * 4;
+    std::vector<char> from(bytes, 1), to(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopySurface)->Unit(benchmark::kMicrosecond)->Repetitions(15);
+
+// The same picture drawn the obvious way with a QPainter, for comparison.
+void BM_StepDisplayPlainPainter(benchmark::State& state) {
+    const TMachine& machine = FullTape();
+    QImage hidden(SurfaceWidth, SurfaceHeight, QImage::Format_RGB32);
+    QImage visible(SurfaceWidth, SurfaceHeight, QImage::Format_RGB32);
+    const QFontMetrics metrics(CanvasFont());
+    TCanvasOps ops;
+    for (auto _ : state) {
+        ComposeStepDisplay(machine, SurfaceWidth, SurfaceHeight, ops);
+        QPainter painter(&hidden);
+        painter.setFont(CanvasFont());
+        painter.setPen(Qt::black);
+        QPoint pen;
+        for (const TCanvasOp& op : ops) {
+            switch (op.Kind) {
+            case TCanvasOpKind::SetBrush:
+                break;
+            case TCanvasOpKind::Rectangle:
+                painter.fillRect(op.X1, op.Y1, op.X2 - op.X1, op.Y2 - op.Y1, Qt::white);
+                painter.drawRect(op.X1, op.Y1, op.X2 - op.X1 - 1, op.Y2 - op.Y1 - 1);
+                break;
+            case TCanvasOpKind::MoveTo:
+                pen = {op.X1, op.Y1};
+                break;
+            case TCanvasOpKind::LineTo:
+                ForEachLinePixel(pen.x(), pen.y(), op.X1, op.Y1,
+                                 [&](int X, int Y) { painter.drawPoint(X, Y); });
+                pen = {op.X1, op.Y1};
+                break;
+            case TCanvasOpKind::TextOut: {
+                const QString text = QString::fromStdU16String(AnsiToUnicode(op.Text));
+                painter.fillRect(op.X1, op.Y1, metrics.horizontalAdvance(text), metrics.height(),
+                                 Qt::white);
+                painter.drawText(op.X1, op.Y1 + metrics.ascent(), text);
+                break;
+            }
+            }
+        }
+        painter.end();
+        QPainter copy(&visible);
+        copy.setCompositionMode(QPainter::CompositionMode_Source);
+        copy.drawImage(0, 0, hidden);
+        copy.end();
+        benchmark::DoNotOptimize(visible.constBits());
+    }
+}
+BENCHMARK(BM_StepDisplayPlainPainter)->Unit(benchmark::kMicrosecond)->Repetitions(15);
+
+// Prints as usual and keeps each benchmark's median.
+class TMedianReporter : public benchmark::ConsoleReporter {
+public:
+    TMedianReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
+    std::map<std::string, double> Medians, CpuMedians;
+
+    void ReportRuns(const std::vector<Run>& Runs) override {
+        for (const Run& run : Runs) {
+            if (run.aggregate_name == "median") {
+                Medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                CpuMedians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(Runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    // Repetitions of the two benchmarks take turns, so that a busy machine
+    // slows both alike; a flag given on the command line still wins.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    TMedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto step = reporter.Medians.find("BM_StepDisplay");
+    const auto copy = reporter.Medians.find("BM_CopySurface");
+    if (step != reporter.Medians.end() && copy != reporter.Medians.end() && copy->second > 0) {
+        std::printf("step display / copy ratio in CPU time: %.2f\n",
+                    reporter.CpuMedians[step->first] / reporter.CpuMedians[copy->first]);
+        std::printf("step display / copy ratio: %.2f\n", step->second / copy->second);
+    } else
+        std::printf("step display / copy ratio: not measured\n");
+    return 0;
+}
