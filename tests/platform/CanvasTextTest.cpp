@@ -117,6 +117,10 @@ TEST_F(CanvasTextTest, FastPathMatchesAPlainPainter) {
     ops.push_back(TCanvasOp::SetBrush(Blue, bsSolid));
     ops.push_back(TCanvasOp::TextOut(-100, 400, AnsiString(600, 'M'))); // too wide to stamp
     ops.push_back(TCanvasOp::Rectangle(200, 400, 260, 500));
+    ops.push_back(TCanvasOp::Rectangle(0, 600, 389, 700)); // whole rows, not white
+    ops.push_back(TCanvasOp::Rectangle(-10, 2990, 50, 3020));
+    ops.push_back(TCanvasOp::SetBrush(Yellow, bsClear));
+    ops.push_back(TCanvasOp::Rectangle(100, 20, 300, 120));
     TCanvas canvas(389, 3000);
     canvas.Draw(ops);
     EXPECT_TRUE(canvas.Surface() == PaintWithQPainter(ops, 389, 3000));
