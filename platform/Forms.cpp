@@ -122,11 +122,18 @@ void TForm::SetClientSize(int Width, int Height) {
     resize(Width, Height);
 }
 
+void TForm::SetDesignedPosition(int Left, int Top) {
+    FDesignedPosition = QPoint(Left, Top);
+}
+
 void TForm::showEvent(QShowEvent* Event) {
     QDialog::showEvent(Event);
     if (!FPlaced) {
         FPlaced = true;
-        CentreOnScreen(this);
+        if (FDesignedPosition)
+            move(*FDesignedPosition);
+        else
+            CentreOnScreen(this);
     }
 }
 

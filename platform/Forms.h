@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <functional>
+#include <optional>
 
 class TStatusBar;
 
@@ -61,12 +62,16 @@ public:
     TModalResult ShowModal();
 
     void SetClientSize(int Width, int Height);
+    // The form first shows centred on the screen, unless its layout gives
+    // it a place of its own (the frame's top-left corner) here.
+    void SetDesignedPosition(int Left, int Top);
 
 protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
     bool FPlaced = false;
+    std::optional<QPoint> FDesignedPosition;
 };
 
 enum TBitBtnKind { bkOK, bkCancel };

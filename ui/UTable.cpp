@@ -6,4 +6,32 @@ TForm2::TForm2() {
     setWindowTitle(QStringLiteral("Table"));
     setFont(LayoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
     SetClientSize(128, 368);
+
+    Label1 = new TLabel(QStringLiteral("Initial State"), this);
+    Label1->setGeometry(16, 8, 59, 12);
+    Label1->adjustSize(); // a label sizes itself to its caption in the substitute font
+
+    Edit1 = new TEdit(this);
+    Edit1->setGeometry(16, 24, 73, 20);
+
+    Label2 = new TLabel(QStringLiteral("Initial Table"), this);
+    Label2->setGeometry(16, 48, 60, 12);
+    Label2->adjustSize();
+
+    BitBtn1 = new TBitBtn(bkOK, this);
+    BitBtn1->setGeometry(16, 312, 73, 25);
+
+    BitBtn2 = new TBitBtn(bkCancel, this);
+    BitBtn2->setGeometry(16, 344, 75, 25);
+
+    // Only a few characters fit on a row of the tape box, and each row is a
+    // cell of its own; a scroll bar would narrow the rows further.
+    Memo1 = new TMemo(this);
+    Memo1->setGeometry(34, 80, 57, 217);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    QWidget::setTabOrder(Edit1, BitBtn1);
+    QWidget::setTabOrder(BitBtn1, BitBtn2);
+    QWidget::setTabOrder(BitBtn2, Memo1);
+    Edit1->setFocus();
 }

@@ -8,6 +8,7 @@
 #include "ui/UUsage.h"
 #include "ui/UVersion.h"
 
+#include <QIcon>
 #include <memory>
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<TApplication> application;
     try {
         application = std::make_unique<TApplication>(argc, argv);
+        application->setWindowIcon(QIcon(QStringLiteral(":/quintape.xpm"))); // every window's
         application->CreateForm(Form1);
         application->CreateForm(Form2);
         application->CreateForm(Form3);

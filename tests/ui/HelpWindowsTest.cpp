@@ -1,0 +1,132 @@
+#include "UiTestSupport.h"
+
+#include "platform/Canvas.h"
+#include "view/TapePicture.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+QString UsageResource() {
+    QFile file(QStringLiteral(":/usage.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+}
+
+struct HelpWindow {
+    const char* Name;
+    std::function<QAction*()> Item;
+    std::function<TForm*()> Form;
+    std::function<QPushButton*()> Ok;
+};
+
+const HelpWindow Usage{"Usage", [] { return Form1->Usage1; }, [] { return Form5; },
+                       [] { return Form5->BitBtn1; }};
+const HelpWindow Version{"Version", [] { return Form1->Version1; }, [] { return Form4; },
+                         [] { return Form4->BitBtn1; }};
+
+class HelpWindowTest : public MainWindowTest, public ::testing::WithParamInterface<HelpWindow> {};
+
+TEST_P(HelpWindowTest, RunGoesOnBehindTheWindowAndAfterIt) {
+    Form1->Timer1->SetInterval(5);
+    SetTape("q0", {});
+    TypeProgram({"q0 B 1 q0 R"});
+    Form1->Button1->click();
+    ASSERT_TRUE(WaitUntil([&] { return Machine().HeadPos() >= 1; }));
+    const int headBefore = Machine().HeadPos();
+
+    TModalScript script;
+    script.Press(mrOk, 300); // about sixty ticks' time
+    GetParam().Item()->trigger();
+
+    ASSERT_EQ(script.Shown.size(), 1u);
+    EXPECT_EQ(script.Shown[0].Form, GetParam().Form());
+    const int headAfter = Machine().HeadPos();
+    EXPECT_GE(headAfter, headBefore + 3);
+    for (int i = 0; i < headAfter; ++i)
+        EXPECT_EQ(Machine().Tape(i), "1") << "cell " << i;
+    // The picture behind the window followed the tape.
+    TCanvas expected(389, 3000);
+    expected.Draw(ComposeStepDisplay(Machine(), 389, 3000));
+    EXPECT_EQ(Form1->Image1->Canvas().Surface(), expected.Surface());
+
+    EXPECT_TRUE(Form1->Timer1->Enabled());
+    EXPECT_TRUE(WaitUntil([&] { return Machine().HeadPos() >= headAfter + 2; }));
+    Form1->Button2->click();
+}
+
+TEST_P(HelpWindowTest, OkAndTheCloseBoxBothCloseItAndItShowsTheSameAgain) {
+    for (const bool closeBox : {false, true}) {
+        QTimer::singleShot(0, GetParam().Form(), [&] {
+            if (closeBox)
+                GetParam().Form()->close();
+            else
+                GetParam().Ok()->click();
+        });
+        QTimer::singleShot(10000, GetParam().Form(), &QDialog::reject); // never hang
+        GetParam().Item()->trigger();
+        EXPECT_FALSE(GetParam().Form()->isVisible()) << "close box " << closeBox;
+        EXPECT_FALSE(Form1->Timer1->Enabled());
+    }
+    EXPECT_EQ(Form5->Memo1->Text(), UsageResource());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HelpWindowTest, ::testing::Values(Usage, Version),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+using HelpLayoutTest = MainWindowTest;
+
+TEST_F(HelpLayoutTest, UsageWindow) {
+    EXPECT_EQ(Form5->windowTitle(), QStringLiteral("Usage for Quintape"));
+    EXPECT_EQ(Form5->size(), QSize(401, 443));
+    EXPECT_EQ(Form5->minimumSize(), Form5->maximumSize()); // fixed size
+    EXPECT_EQ(Form5->Memo1->geometry(), QRect(0, 0, 401, 390));
+    EXPECT_EQ(Form5->Panel1->geometry(), QRect(0, 390, 401, 53));
+    EXPECT_EQ(Form5->BitBtn1->parentWidget(), Form5->Panel1);
+    EXPECT_EQ(Form5->BitBtn1->geometry(), QRect(160, 16, 75, 25));
+    EXPECT_EQ(Form5->BitBtn1->text(), QStringLiteral("OK"));
+    EXPECT_EQ(Form5->Memo1->font().pixelSize(), 13);
+    EXPECT_EQ(QFontInfo(Form5->Memo1->font()).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(Form5->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(Form5->Memo1->Text(), UsageResource());
+    EXPECT_FALSE(Form5->Memo1->Text().isEmpty());
+
+    Form5->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form5->pos(), QPoint(196, 72));
+    // Read-only: typing changes nothing.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(Form5->Memo1, &key);
+    EXPECT_EQ(Form5->Memo1->Text(), UsageResource());
+    Form5->hide();
+}
+
+TEST_F(HelpLayoutTest, VersionWindow) {
+    EXPECT_EQ(Form4->windowTitle(), QStringLiteral("Quintape Version 1.0"));
+    EXPECT_EQ(Form4->size(), QSize(360, 144));
+    EXPECT_EQ(Form4->minimumSize(), Form4->maximumSize());
+    EXPECT_EQ(Form4->BitBtn1->geometry(), QRect(128, 104, 75, 25));
+    EXPECT_EQ(Form4->Panel1->geometry(), QRect(8, 8, 345, 89));
+    EXPECT_EQ(Form4->Panel1->frameShadow(), QFrame::Raised);
+    EXPECT_EQ(Form4->Label1->text(), QStringLiteral("Quintape Version 1.0"));
+    EXPECT_EQ(Form4->Label1->font().pixelSize(), 24);
+    EXPECT_EQ(Form4->Label1->parentWidget(), Form4->Panel1);
+    EXPECT_EQ(Form4->Label2->text(), QStringLiteral("The Quintape authors"));
+    EXPECT_EQ(Form4->Label2->font().pixelSize(), 16);
+    EXPECT_EQ(Form4->Image1->parentWidget(), Form4->Panel1);
+    EXPECT_EQ(Form4->Image1->geometry(), QRect(16, 16, 32, 32));
+    const QImage icon(QStringLiteral(":/quintape.xpm"));
+    EXPECT_EQ(Form4->Image1->Picture().convertToFormat(QImage::Format_RGB32),
+              icon.convertToFormat(QImage::Format_RGB32));
+
+    Form4->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form4->pos(), QPoint(192, 107));
+    Form4->hide();
+}
+
+} // namespace
