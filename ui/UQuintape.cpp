@@ -28,7 +28,11 @@ TForm1::TForm1() {
     FormCreate(this);
 }
 
-TForm1::~TForm1() = default;
+// The file dialogs are no widgets, so no parent deletes them.
+TForm1::~TForm1() {
+    delete SaveDialog1;
+    delete OpenDialog1;
+}
 
 void TForm1::CreateControls() {
     setWindowTitle(QStringLiteral("Quintape"));

@@ -1,0 +1,310 @@
+// File > New, Load, Save, Save As and closing the window: the save question,
+// what each answer does, the caption and the status bar.
+#include "FileTestSupport.h"
+
+#include <QFileInfo>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString SaveQuestion = QStringLiteral("プログラムが保存されていません。\n保存しますか？");
+const QString Opened = QStringLiteral("を開きました");
+const QString Saved = QStringLiteral("を保存しました");
+
+void ExpectSaveQuestion(const TModalRequest& Request) {
+    EXPECT_EQ(Request.Kind, TModalKind::MessageBox);
+    EXPECT_EQ(Request.Owner, Form1);
+    EXPECT_EQ(Request.Caption, Application->Title());
+    EXPECT_EQ(Request.Text, SaveQuestion);
+    EXPECT_EQ(Request.Icon, TMsgIcon::Question);
+    EXPECT_EQ(Request.Buttons, (std::vector<TModalResult>{mrYes, mrNo, mrCancel}));
+    EXPECT_EQ(Request.DefaultButton, mrYes);
+}
+
+// ---------------------------------------------------------------------------
+// The save question before New, Load and closing.
+
+struct TQuestionCase {
+    TFileCommand Command;
+    bool Named; // the program was loaded from a file, so Save needs no dialog
+    TModalResult Answer;
+    bool SaveAsCancelled; // Yes, then Cancel in the Save As dialog
+};
+
+std::vector<TQuestionCase> QuestionCases() {
+    std::vector<TQuestionCase> cases;
+    for (TFileCommand command : {TFileCommand::New, TFileCommand::Load, TFileCommand::Close}) {
+        for (bool named : {false, true})
+            for (TModalResult answer : {mrYes, mrNo, mrCancel})
+                cases.push_back({command, named, answer, false});
+        cases.push_back({command, false, mrYes, true});
+    }
+    return cases;
+}
+
+std::string QuestionCaseName(const testing::TestParamInfo<TQuestionCase>& Info) {
+    const TQuestionCase& c = Info.param;
+    std::string name = NameOf(c.Command);
+    name += c.Named ? "_Named_" : "_Unnamed_";
+    name += c.Answer == mrYes ? "Yes" : c.Answer == mrNo ? "No" : "Cancel";
+    if (c.SaveAsCancelled)
+        name += "_SaveAsCancelled";
+    return name;
+}
+
+class SaveQuestionTest : public FileCommandsFixture,
+                         public testing::WithParamInterface<TQuestionCase> {};
+
+TEST_P(SaveQuestionTest, OnlyASaveOrNoLetsTheCommandGoOn) {
+    const TQuestionCase& c = GetParam();
+    const QString old = PathOf("old.txt");
+    const QString next = PathOf("next.txt");
+    const QString chosen = PathOf("chosen.txt");
+    WriteBytes(old, "old");
+    WriteBytes(next, "next");
+    if (c.Named)
+        Load(old);
+    TypeProgram({"typed"});
+    ASSERT_TRUE(Form1->Memo1->Modified());
+
+    TModalScript script;
+    script.Press(c.Answer);
+    if (c.Answer == mrYes && !c.Named) {
+        if (c.SaveAsCancelled)
+            script.Press(mrCancel);
+        else
+            script.ChooseFile(chosen);
+    }
+    if (c.Command == TFileCommand::Load)
+        script.ChooseFile(next);
+    RunCommand(c.Command);
+
+    const bool saved = c.Answer == mrYes && !c.SaveAsCancelled;
+    const bool goesOn = c.Answer == mrNo || saved;
+
+    ASSERT_FALSE(script.Shown.empty());
+    ExpectSaveQuestion(script.Shown[0]);
+    EXPECT_EQ(script.Unanswered, 0);
+    // Load opens its dialog only when it goes on.
+    EXPECT_EQ(script.Pending(), c.Command == TFileCommand::Load && !goesOn ? 1u : 0u);
+
+    EXPECT_EQ(ReadBytes(old), c.Named && saved ? "typed" : "old");
+    EXPECT_EQ(ReadBytes(chosen), !c.Named && saved ? "typed" : "<none>");
+
+    QString expectedText = QStringLiteral("typed");
+    if (goesOn && c.Command == TFileCommand::New)
+        expectedText.clear();
+    if (goesOn && c.Command == TFileCommand::Load)
+        expectedText = QStringLiteral("next");
+    EXPECT_EQ(Form1->Memo1->Text(), expectedText);
+    // New and Load replace the text and clear the mark; closing leaves it.
+    const bool replaced = goesOn && c.Command != TFileCommand::Close;
+    EXPECT_EQ(Form1->Memo1->Modified(), !saved && !replaced);
+    EXPECT_EQ(Form1->isVisible(), !(goesOn && c.Command == TFileCommand::Close));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest, testing::ValuesIn(QuestionCases()),
+                         QuestionCaseName);
+
+TEST_F(FileCommandsFixture, AnUnmodifiedBoxIsReplacedOrClosedWithoutAQuestion) {
+    const QString path = PathOf("a.txt");
+    WriteBytes(path, "a");
+    for (TFileCommand command : {TFileCommand::New, TFileCommand::Load, TFileCommand::Close}) {
+        SCOPED_TRACE(NameOf(command));
+        TModalScript script;
+        if (command == TFileCommand::Load)
+            script.ChooseFile(path);
+        RunCommand(command);
+        EXPECT_EQ(script.Shown.size(), command == TFileCommand::Load ? 1u : 0u);
+    }
+    EXPECT_FALSE(Form1->isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// Save, Save As, and which file they write.
+
+TEST_F(FileCommandsFixture, SaveRightAfterStartUpAsksForANameInTheExecutablesFolder) {
+    const QString path = PathOf("prog.txt");
+    TypeProgram({"q0 1 X q1 R"});
+    TModalScript script;
+    script.ChooseFile(path);
+    Form1->Save1->trigger();
+
+    ASSERT_EQ(script.Shown.size(), 1u);
+    EXPECT_EQ(script.Shown[0].Kind, TModalKind::SaveFile);
+    EXPECT_EQ(script.Shown[0].Owner, Form1);
+    EXPECT_EQ(script.Shown[0].Directory, QFileInfo(Application->ExeName()).absolutePath() + u'/');
+    EXPECT_TRUE(script.Shown[0].FileName.isEmpty());
+
+    EXPECT_EQ(ReadBytes(path), "q0 1 X q1 R");
+    EXPECT_EQ(FileName(), ToAnsi(path));
+    EXPECT_EQ(Caption(), QStringLiteral("prog.txt - Quintape"));
+    EXPECT_EQ(Status(), path + Saved);
+    EXPECT_FALSE(Form1->Memo1->Modified());
+}
+
+TEST_F(FileCommandsFixture, LoadFirstOpensInTheExecutablesFolder) {
+    TModalScript script;
+    Form1->Load1->trigger(); // cancelled
+    ASSERT_EQ(script.Shown.size(), 1u);
+    EXPECT_EQ(script.Shown[0].Kind, TModalKind::OpenFile);
+    EXPECT_EQ(script.Shown[0].Owner, Form1);
+    EXPECT_EQ(script.Shown[0].Directory, QFileInfo(Application->ExeName()).absolutePath() + u'/');
+}
+
+// What came before the Save decides the file; Save itself never asks.
+struct TSaveCase {
+    const char* Name;
+    bool SaveAsFirst; // else Load
+    bool NewBetween;
+};
+
+class SaveIntoTheSameFileTest : public FileCommandsFixture,
+                                public testing::WithParamInterface<TSaveCase> {};
+
+TEST_P(SaveIntoTheSameFileTest, WithoutAsking) {
+    const QString path = PathOf("a.txt");
+    if (GetParam().SaveAsFirst) {
+        TypeProgram({"first"});
+        SaveAs(path);
+    } else {
+        WriteBytes(path, "first");
+        Load(path);
+    }
+    if (GetParam().NewBetween) {
+        TModalScript script;
+        Form1->New1->trigger();
+        EXPECT_TRUE(script.Shown.empty());
+        EXPECT_TRUE(Form1->Memo1->Text().isEmpty());
+    }
+    Append(QStringLiteral("second"));
+    const QString caption = Caption();
+
+    TModalScript script;
+    Form1->Save1->trigger();
+    EXPECT_TRUE(script.Shown.empty());
+    EXPECT_EQ(ReadBytes(path), GetParam().NewBetween ? "second" : "firstsecond");
+    EXPECT_EQ(Status(), path + Saved);
+    EXPECT_EQ(Caption(), caption);
+    EXPECT_FALSE(Form1->Memo1->Modified());
+    EXPECT_EQ(Entries(), QStringList{"a.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Before, SaveIntoTheSameFileTest,
+                         testing::Values(TSaveCase{"Load", false, false},
+                                         TSaveCase{"LoadThenNew", false, true},
+                                         TSaveCase{"SaveAs", true, false},
+                                         TSaveCase{"SaveAsThenNew", true, true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(FileCommandsFixture, SaveWritesEvenWhenNothingChangedAndSaveAsReplacesWithoutAsking) {
+    const QString path = PathOf("a.txt");
+    const QString other = PathOf("b.txt");
+    WriteBytes(path, "a");
+    WriteBytes(other, "old b");
+    Load(path);
+    WriteBytes(path, "changed behind the program's back");
+
+    TModalScript script;
+    Form1->Save1->trigger();
+    EXPECT_EQ(ReadBytes(path), "a");
+
+    script.ChooseFile(other);
+    Form1->SaveAs1->trigger();
+    ASSERT_EQ(script.Shown.size(), 1u); // the dialog, and no question about replacing
+    EXPECT_EQ(ReadBytes(other), "a");
+    EXPECT_EQ(FileName(), ToAnsi(other));
+}
+
+// ---------------------------------------------------------------------------
+// The caption and the status bar after each command.
+
+TEST_F(FileCommandsFixture, CaptionAndStatusBarFollowTheCommands) {
+    const QString a = PathOf("a.txt");
+    const QString b = PathOf("b.prog");
+    WriteBytes(a, "a");
+    EXPECT_EQ(Caption(), QStringLiteral("Quintape"));
+    EXPECT_EQ(Status(), QString());
+
+    struct TStep {
+        const char* What;
+        std::function<void()> Do;
+        QString Caption, Status;
+    };
+    const std::vector<TStep> steps = {
+        {"New at start", [] { Form1->New1->trigger(); }, "Quintape", ""},
+        {"Load cancelled",
+         [] {
+             TModalScript script;
+             Form1->Load1->trigger();
+         },
+         "Quintape", ""},
+        {"Load", [&] { Load(a); }, "a.txt - Quintape", a + Opened},
+        {"New", [] { Form1->New1->trigger(); }, "a.txt - Quintape", a + Opened},
+        {"Save", [] { Form1->Save1->trigger(); }, "a.txt - Quintape", a + Saved},
+        {"Save As", [&] { SaveAs(b); }, "b.prog - Quintape", b + Saved},
+        {"Save As cancelled",
+         [] {
+             TModalScript script;
+             Form1->SaveAs1->trigger();
+         },
+         "b.prog - Quintape", b + Saved},
+        {"Load again", [&] { Load(a); }, "a.txt - Quintape", a + Opened},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Do();
+        EXPECT_EQ(Caption(), step.Caption);
+        EXPECT_EQ(Status(), step.Status);
+    }
+}
+
+TEST_F(FileCommandsFixture, LoadingTheTextTheBoxHoldsLeavesTheBoxAndItsMarkAlone) {
+    const QString path = PathOf("a.txt");
+    WriteBytes(path, "same\r\ntext");
+    TypeProgram({"same", "text"});
+    ASSERT_TRUE(Form1->Memo1->Modified());
+
+    TModalScript script;
+    script.Press(mrNo).ChooseFile(path);
+    Form1->Load1->trigger();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(Form1->Memo1->Modified());
+    EXPECT_TRUE(Form1->Memo1->document()->isUndoAvailable()); // not replaced
+    EXPECT_EQ(Caption(), QStringLiteral("a.txt - Quintape"));
+    EXPECT_EQ(Status(), path + Opened);
+}
+
+// ---------------------------------------------------------------------------
+// A path that the code page cannot hold.
+
+class ExactPathTest : public FileCommandsFixture, public testing::WithParamInterface<bool> {};
+
+TEST_P(ExactPathTest, SavesIntoTheSameFileAgain) {
+    const QString path = PathOf(QStringLiteral("caf\u00e9.txt"));
+    if (GetParam()) {
+        WriteBytes(path, "first");
+        Load(path);
+    } else {
+        TypeProgram({"first"});
+        SaveAs(path);
+    }
+    EXPECT_EQ(Caption(), QStringLiteral("caf\u00e9.txt - Quintape"));
+    EXPECT_NE(FileName(), NewProgramName);
+    EXPECT_EQ(FileName(), ToAnsi(path));
+
+    Append(QStringLiteral(" again"));
+    TModalScript script;
+    Form1->Save1->trigger();
+    EXPECT_TRUE(script.Shown.empty());
+    EXPECT_EQ(ReadBytes(path), "first again");
+    EXPECT_EQ(Status(), path + Saved);
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("caf\u00e9.txt")});
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadedOrSavedAs, ExactPathTest, testing::Bool(),
+                         [](const auto& Info) { return Info.param ? "Loaded" : "SavedAs"; });
+
+} // namespace
