@@ -55,7 +55,7 @@ std::vector<QString> TMemo::Lines() {
 }
 
 void TMemo::SetText(const QString& Value) {
-    if (Value == toPlainText())
+    if (Value == Text())
         return;
     setPlainText(Value);
     document()->setModified(false);

@@ -107,6 +107,16 @@ TEST(MemoTest, ModifiedMark) {
     EXPECT_TRUE(memo->Modified());
 }
 
+TEST(MemoTest, TextDifferingOnlyInANoBreakSpaceReplacesTheBox) {
+    auto memo = ProgramBox();
+    memo->SetText(QStringLiteral("q0 1"));
+    memo->SetModified(true);
+    const QString withNoBreak = QStringLiteral("q0") + QChar(0x00A0) + QStringLiteral("1");
+    memo->SetText(withNoBreak);
+    EXPECT_EQ(memo->Text(), withNoBreak);
+    EXPECT_FALSE(memo->Modified());
+}
+
 TEST(MemoTest, TabLeavesTheBoxAndEnterMakesANewLine) {
     QWidget window;
     auto* memo = new TMemo(&window);
