@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -15,30 +16,42 @@ constexpr QRgb White = 0xFFFFFFFF;
 constexpr QRgb PenColor = 0xFF000000;
 constexpr QRgb TextColor = 0xFF000000;
 
+// Rows drawn together when a whole picture is drawn: small enough that a band
+// of the widest surface stays in the processor's cache while every operation
+// that reaches into it is carried out.
+constexpr int BandHeight = 64;
+
 QRgb PixelOf(TColor Color) {
     const std::uint32_t c = Color;
     return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-// Direct access to the surface's pixels; every write is clipped to it.
+// Direct access to the rows Top <= y < Bottom of a surface; every write is
+// clipped to them and to the surface's width.
 class TPixels {
 public:
-    explicit TPixels(QImage& Surface)
-        : FWidth(Surface.width()), FHeight(Surface.height()),
+    TPixels(QImage& Surface, int Top, int Bottom)
+        : FWidth(Surface.width()), FTop(std::max(Top, 0)),
+          FBottom(std::min(Bottom, Surface.height())),
           FStride(Surface.isNull() ? 0 : Surface.bytesPerLine() / 4),
           FBits(Surface.isNull() ? nullptr : reinterpret_cast<QRgb*>(Surface.bits())) {}
+    explicit TPixels(QImage& Surface) : TPixels(Surface, 0, Surface.height()) {}
 
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
+    // Whether the area lies wholly within the rows and the width.
+    bool Holds(int X1, int Y1, int X2, int Y2) const {
+        return X1 >= 0 && Y1 >= FTop && X2 <= FWidth && Y2 <= FBottom;
+    }
+    int Top() const { return FTop; }
+    int Bottom() const { return FBottom; }
     QRgb* Line(int Y) const { return FBits + static_cast<std::ptrdiff_t>(Y) * FStride; }
 
     void Plot(int X, int Y, QRgb Color) const {
-        if (X >= 0 && X < FWidth && Y >= 0 && Y < FHeight)
+        if (X >= 0 && X < FWidth && Y >= FTop && Y < FBottom)
             Line(Y)[X] = Color;
     }
     // Pixels X1 <= x < X2 of row Y.
     void Span(int X1, int X2, int Y, QRgb Color) const {
-        if (Y < 0 || Y >= FHeight)
+        if (Y < FTop || Y >= FBottom)
             return;
         X1 = std::max(X1, 0);
         X2 = std::min(X2, FWidth);
@@ -48,8 +61,8 @@ public:
     void Fill(int X1, int Y1, int X2, int Y2, QRgb Color) const {
         X1 = std::max(X1, 0);
         X2 = std::min(X2, FWidth);
-        Y1 = std::max(Y1, 0);
-        Y2 = std::min(Y2, FHeight);
+        Y1 = std::max(Y1, FTop);
+        Y2 = std::min(Y2, FBottom);
         if (X1 >= X2 || Y1 >= Y2)
             return;
         if (X1 == 0 && X2 == FWidth && FStride == FWidth) {
@@ -67,10 +80,108 @@ public:
     }
 
 private:
-    int FWidth, FHeight;
+    int FWidth, FTop, FBottom;
     std::ptrdiff_t FStride;
     QRgb* FBits;
 };
+
+struct TFill {
+    QRgb Color;
+    bool Solid;
+};
+
+TFill FillOf(const TBrush& Brush) {
+    return {PixelOf(Brush.Color), Brush.Style == bsSolid};
+}
+
+void DrawRectangle(const TPixels& Pixels, int X1, int Y1, int X2, int Y2, TFill Fill) {
+    if (X2 <= X1 || Y2 <= Y1)
+        return;
+    if (Fill.Solid && X2 - X1 >= 2 && Pixels.Holds(X1, Y1, X2, Y2)) {
+        // The grid's cells: each row written once.
+        std::fill(Pixels.Line(Y1) + X1, Pixels.Line(Y1) + X2, PenColor);
+        for (int y = Y1 + 1; y < Y2 - 1; ++y) {
+            QRgb* line = Pixels.Line(y);
+            line[X1] = PenColor;
+            std::fill(line + X1 + 1, line + X2 - 1, Fill.Color);
+            line[X2 - 1] = PenColor;
+        }
+        std::fill(Pixels.Line(Y2 - 1) + X1, Pixels.Line(Y2 - 1) + X2, PenColor);
+        return;
+    }
+    // Filling under the outline as well lets a rectangle that covers whole
+    // rows be filled in one block; the outline then goes over it.
+    if (Fill.Solid)
+        Pixels.Fill(X1, Y1, X2, Y2, Fill.Color);
+    Pixels.Span(X1, X2, Y1, PenColor);
+    Pixels.Span(X1, X2, Y2 - 1, PenColor);
+    for (int y = std::max(Y1, Pixels.Top()); y < std::min(Y2, Pixels.Bottom()); ++y) {
+        Pixels.Plot(X1, y, PenColor);
+        Pixels.Plot(X2 - 1, y, PenColor);
+    }
+}
+
+void DrawLine(const TPixels& Pixels, TPoint From, TPoint To) {
+    ForEachLinePixel(From.X, From.Y, To.X, To.Y,
+                     [&](int X, int Y) { Pixels.Plot(X, Y, PenColor); });
+}
+
+void DrawStamp(const TPixels& Pixels, int X, int Y, const TTextStamp& Stamp, TFill Fill) {
+    if (Pixels.Holds(X + Stamp.Left, Y + Stamp.Top, X + Stamp.Right, Y + Stamp.Bottom)) {
+        if (Fill.Solid) {
+            for (int y = Y; y < Y + Stamp.Height; ++y)
+                std::fill_n(Pixels.Line(y) + X, Stamp.Width, Fill.Color);
+        }
+        for (const TInkRun& run : Stamp.Ink)
+            std::fill_n(Pixels.Line(Y + run.Dy) + X + run.Dx, run.Length, TextColor);
+        return;
+    }
+    if (Fill.Solid)
+        Pixels.Fill(X, Y, X + Stamp.Width, Y + Stamp.Height, Fill.Color);
+    for (const TInkRun& run : Stamp.Ink)
+        Pixels.Span(X + run.Dx, X + run.Dx + run.Length, Y + run.Dy, TextColor);
+}
+
+// Texts too wide to keep a stamp of: the painter draws and clips them.
+void PaintText(QImage& Surface, int X, int Y, const AnsiString& Text, TFill Fill) {
+    if (Surface.isNull())
+        return;
+    const QString text = QString::fromStdU16String(AnsiToUnicode(Text));
+    const QFontMetrics metrics(CanvasFont());
+    QPainter painter(&Surface);
+    if (Fill.Solid)
+        painter.fillRect(X, Y, metrics.horizontalAdvance(text), metrics.height(),
+                         QColor(Fill.Color));
+    painter.setFont(CanvasFont());
+    painter.setPen(QColor(TextColor));
+    painter.drawText(X, Y + metrics.ascent(), text);
+}
+
+// One drawing operation of a picture with the brush and pen it is drawn
+// with, and the rows it can touch.
+struct TDrawItem {
+    TCanvasOpKind Kind;
+    TPoint From, To; // Rectangle: corners; LineTo: the line; TextOut: From
+    TFill Fill;
+    const TTextStamp* Stamp;
+    int Top, Bottom;
+};
+
+void DrawItem(const TPixels& Pixels, const TDrawItem& Item) {
+    switch (Item.Kind) {
+    case TCanvasOpKind::Rectangle:
+        DrawRectangle(Pixels, Item.From.X, Item.From.Y, Item.To.X, Item.To.Y, Item.Fill);
+        break;
+    case TCanvasOpKind::LineTo:
+        DrawLine(Pixels, Item.From, Item.To);
+        break;
+    case TCanvasOpKind::TextOut:
+        DrawStamp(Pixels, Item.From.X, Item.From.Y, *Item.Stamp, Item.Fill);
+        break;
+    default:
+        break;
+    }
+}
 
 } // namespace
 
@@ -82,7 +193,7 @@ TCanvas::TCanvas(int Width, int Height) {
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-    DoRectangle(X1, Y1, X2, Y2);
+    DrawRectangle(TPixels(FSurface), X1, Y1, X2, Y2, FillOf(Brush));
     Changed();
 }
 
@@ -91,88 +202,19 @@ void TCanvas::MoveTo(int X, int Y) {
 }
 
 void TCanvas::LineTo(int X, int Y) {
-    DoLineTo(X, Y);
+    DrawLine(TPixels(FSurface), FPenPos, {X, Y});
+    FPenPos = {X, Y};
     Changed();
 }
 
 void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {
-    DoTextOut(X, Y, Text);
-    Changed();
-}
-
-void TCanvas::DoRectangle(int X1, int Y1, int X2, int Y2) {
-    if (X2 <= X1 || Y2 <= Y1)
-        return;
-    const TPixels pixels(FSurface);
-    const bool onSurface = X1 >= 0 && Y1 >= 0 && X2 <= pixels.Width() && Y2 <= pixels.Height();
-    if (onSurface && Brush.Style == bsSolid && X2 - X1 >= 2 && X2 - X1 < pixels.Width()) {
-        // The grid's cells: each row written once.
-        const QRgb fill = PixelOf(Brush.Color);
-        std::fill(pixels.Line(Y1) + X1, pixels.Line(Y1) + X2, PenColor);
-        for (int y = Y1 + 1; y < Y2 - 1; ++y) {
-            QRgb* line = pixels.Line(y);
-            line[X1] = PenColor;
-            std::fill(line + X1 + 1, line + X2 - 1, fill);
-            line[X2 - 1] = PenColor;
-        }
-        std::fill(pixels.Line(Y2 - 1) + X1, pixels.Line(Y2 - 1) + X2, PenColor);
-        return;
-    }
-    // Filling under the outline as well lets a rectangle that covers whole
-    // rows be filled in one block; the outline then goes over it.
-    if (Brush.Style == bsSolid)
-        pixels.Fill(X1, Y1, X2, Y2, PixelOf(Brush.Color));
-    pixels.Span(X1, X2, Y1, PenColor);
-    pixels.Span(X1, X2, Y2 - 1, PenColor);
-    for (int y = std::max(Y1, 0); y < std::min(Y2, pixels.Height()); ++y) {
-        pixels.Plot(X1, y, PenColor);
-        pixels.Plot(X2 - 1, y, PenColor);
-    }
-}
-
-void TCanvas::DoLineTo(int X, int Y) {
-    const TPixels pixels(FSurface);
-    ForEachLinePixel(FPenPos.X, FPenPos.Y, X, Y,
-                     [&](int PX, int PY) { pixels.Plot(PX, PY, PenColor); });
-    FPenPos = {X, Y};
-}
-
-void TCanvas::DoTextOut(int X, int Y, const AnsiString& Text) {
     const TTextStamp* stamp = TextStampOf(Text);
-    if (stamp == nullptr) {
-        if (FSurface.isNull())
-            return;
-        // Too wide to keep: let the painter draw and clip it.
-        const QString text = QString::fromStdU16String(AnsiToUnicode(Text));
-        const QFontMetrics metrics(CanvasFont());
-        QPainter painter(&FSurface);
-        if (Brush.Style == bsSolid)
-            painter.fillRect(X, Y, metrics.horizontalAdvance(text), metrics.height(),
-                             QColor(PixelOf(Brush.Color)));
-        painter.setFont(CanvasFont());
-        painter.setPen(QColor(TextColor));
-        painter.drawText(X, Y + metrics.ascent(), text);
-    } else {
-        const TPixels pixels(FSurface);
-        const bool onSurface = X + stamp->Left >= 0 && Y + stamp->Top >= 0 &&
-                               X + stamp->Right <= pixels.Width() &&
-                               Y + stamp->Bottom <= pixels.Height();
-        if (!onSurface) {
-            if (Brush.Style == bsSolid)
-                pixels.Fill(X, Y, X + stamp->Width, Y + stamp->Height, PixelOf(Brush.Color));
-            for (const TInkRun& run : stamp->Ink)
-                pixels.Span(X + run.Dx, X + run.Dx + run.Length, Y + run.Dy, TextColor);
-        } else {
-            if (Brush.Style == bsSolid) {
-                const QRgb fill = PixelOf(Brush.Color);
-                for (int y = Y; y < Y + stamp->Height; ++y)
-                    std::fill_n(pixels.Line(y) + X, stamp->Width, fill);
-            }
-            for (const TInkRun& run : stamp->Ink)
-                std::fill_n(pixels.Line(Y + run.Dy) + X + run.Dx, run.Length, TextColor);
-        }
-    }
-    FPenPos = {X + TextWidth(Text), Y};
+    if (stamp != nullptr)
+        DrawStamp(TPixels(FSurface), X, Y, *stamp, FillOf(Brush));
+    else
+        PaintText(FSurface, X, Y, Text, FillOf(Brush));
+    FPenPos = {X + (stamp != nullptr ? stamp->Width : TextWidth(Text)), Y};
+    Changed();
 }
 
 void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& SourceRect) {
@@ -189,8 +231,8 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& So
     } else if (sameSize && &Source != this) {
         const TPixels to(FSurface);
         const QImage& from = Source.FSurface;
-        for (int y = std::max(Dest.Top, 0); y < std::min(Dest.Bottom, to.Height()); ++y) {
-            const int x1 = std::max(Dest.Left, 0), x2 = std::min(Dest.Right, to.Width());
+        for (int y = std::max(Dest.Top, 0); y < std::min(Dest.Bottom, FSurface.height()); ++y) {
+            const int x1 = std::max(Dest.Left, 0), x2 = std::min(Dest.Right, FSurface.width());
             if (x1 >= x2)
                 break;
             const int sy = y - Dest.Top + SourceRect.Top;
@@ -238,25 +280,96 @@ TRect TCanvas::ClipRect() const {
 }
 
 void TCanvas::Draw(const TCanvasOps& Ops) {
+    // Gather what each operation draws with, then draw band by band, each
+    // band's operations in their order: the same pixels as one after the
+    // other, with far fewer trips to memory.
+    static std::vector<TDrawItem> items;
+    static std::vector<std::vector<int>> bands;
+    items.clear();
+    const TBrush brushBefore = Brush;
+    const TPoint penBefore = FPenPos;
+    bool banded = true;
     for (const TCanvasOp& op : Ops) {
+        TDrawItem item{op.Kind, {op.X1, op.Y1}, {op.X2, op.Y2}, FillOf(Brush), nullptr, 0, 0};
         switch (op.Kind) {
         case TCanvasOpKind::SetBrush:
             Brush.Color = op.Color;
             Brush.Style = op.Style;
-            break;
-        case TCanvasOpKind::Rectangle:
-            DoRectangle(op.X1, op.Y1, op.X2, op.Y2);
-            break;
+            continue;
         case TCanvasOpKind::MoveTo:
             FPenPos = {op.X1, op.Y1};
+            continue;
+        case TCanvasOpKind::Rectangle:
+            item.Top = op.Y1;
+            item.Bottom = op.Y2;
             break;
         case TCanvasOpKind::LineTo:
-            DoLineTo(op.X1, op.Y1);
+            item.From = FPenPos;
+            item.To = {op.X1, op.Y1};
+            item.Top = std::min(op.Y1, FPenPos.Y);
+            item.Bottom = std::max(op.Y1, FPenPos.Y) + 1;
+            FPenPos = item.To;
             break;
         case TCanvasOpKind::TextOut:
-            DoTextOut(op.X1, op.Y1, op.Text);
+            item.Stamp = TextStampOf(op.Text);
+            if (item.Stamp == nullptr) {
+                banded = false;
+                break;
+            }
+            item.Top = op.Y1 + item.Stamp->Top;
+            item.Bottom = op.Y1 + item.Stamp->Bottom;
+            FPenPos = {op.X1 + item.Stamp->Width, op.Y1};
             break;
         }
+        items.push_back(item);
+    }
+    if (!banded) {
+        // A text too wide for a stamp is painted; keep to the plain order.
+        Brush = brushBefore;
+        FPenPos = penBefore;
+        for (const TCanvasOp& op : Ops) {
+            switch (op.Kind) {
+            case TCanvasOpKind::SetBrush:
+                Brush.Color = op.Color;
+                Brush.Style = op.Style;
+                break;
+            case TCanvasOpKind::Rectangle:
+                DrawRectangle(TPixels(FSurface), op.X1, op.Y1, op.X2, op.Y2, FillOf(Brush));
+                break;
+            case TCanvasOpKind::MoveTo:
+                FPenPos = {op.X1, op.Y1};
+                break;
+            case TCanvasOpKind::LineTo:
+                DrawLine(TPixels(FSurface), FPenPos, {op.X1, op.Y1});
+                FPenPos = {op.X1, op.Y1};
+                break;
+            case TCanvasOpKind::TextOut:
+                if (const TTextStamp* stamp = TextStampOf(op.Text))
+                    DrawStamp(TPixels(FSurface), op.X1, op.Y1, *stamp, FillOf(Brush));
+                else
+                    PaintText(FSurface, op.X1, op.Y1, op.Text, FillOf(Brush));
+                FPenPos = {op.X1 + TextWidth(op.Text), op.Y1};
+                break;
+            }
+        }
+        Changed();
+        return;
+    }
+    const int height = FSurface.height();
+    const int bandCount = (height + BandHeight - 1) / BandHeight;
+    if (static_cast<int>(bands.size()) < bandCount)
+        bands.resize(bandCount);
+    for (int b = 0; b < bandCount; ++b)
+        bands[b].clear();
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const int top = std::max(items[i].Top, 0), bottom = std::min(items[i].Bottom, height);
+        for (int b = top / BandHeight; top < bottom && b <= (bottom - 1) / BandHeight; ++b)
+            bands[b].push_back(i);
+    }
+    for (int b = 0; b < bandCount; ++b) {
+        const TPixels band(FSurface, b * BandHeight, (b + 1) * BandHeight);
+        for (const int i : bands[b])
+            DrawItem(band, items[i]);
     }
     Changed();
 }

@@ -50,9 +50,6 @@ public:
     static int TextWidth(const AnsiString& Text);
 
 private:
-    void DoRectangle(int X1, int Y1, int X2, int Y2);
-    void DoLineTo(int X, int Y);
-    void DoTextOut(int X, int Y, const AnsiString& Text);
     void Changed();
 
     QImage FSurface;
