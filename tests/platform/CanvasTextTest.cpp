@@ -115,15 +115,45 @@ TEST_F(CanvasTextTest, FastPathMatchesAPlainPainter) {
     ops.push_back(TCanvasOp::SetBrush(Blue, bsClear));
     ops.push_back(TCanvasOp::TextOut(60, 300, "clear " + kana));
     ops.push_back(TCanvasOp::SetBrush(Blue, bsSolid));
-    ops.push_back(TCanvasOp::TextOut(-100, 400, AnsiString(600, 'M'))); // too wide to stamp
     ops.push_back(TCanvasOp::Rectangle(200, 400, 260, 500));
     ops.push_back(TCanvasOp::Rectangle(0, 600, 389, 700)); // whole rows, not white
     ops.push_back(TCanvasOp::Rectangle(-10, 2990, 50, 3020));
     ops.push_back(TCanvasOp::SetBrush(Yellow, bsClear));
     ops.push_back(TCanvasOp::Rectangle(100, 20, 300, 120));
+    // Across the rows where the canvas splits a picture into bands.
+    ops.push_back(TCanvasOp::SetBrush(Yellow, bsSolid));
+    ops.push_back(TCanvasOp::TextOut(150, 58, "Wj"));
+    ops.push_back(TCanvasOp::TextOut(250, 120, red + kana));
+    ops.push_back(TCanvasOp::MoveTo(300, 60));
+    ops.push_back(TCanvasOp::LineTo(200, 140));
+    ops.push_back(TCanvasOp::LineTo(380, 250));
+    ops.push_back(TCanvasOp::Rectangle(5, 125, 385, 131));
     TCanvas canvas(389, 3000);
     canvas.Draw(ops);
     EXPECT_TRUE(canvas.Surface() == PaintWithQPainter(ops, 389, 3000));
+    EXPECT_EQ(canvas.Brush.Color, Yellow);
+    EXPECT_EQ(canvas.PenPos(), (TPoint{380, 250}));
+
+    // A text too wide to keep a stamp of takes another way through the list.
+    ops.push_back(TCanvasOp::SetBrush(Blue, bsSolid));
+    ops.push_back(TCanvasOp::TextOut(-100, 400, AnsiString(600, 'M')));
+    ops.push_back(TCanvasOp::MoveTo(10, 10));
+    TCanvas again(389, 3000);
+    again.Draw(ops);
+    EXPECT_TRUE(again.Surface() == PaintWithQPainter(ops, 389, 3000));
+    EXPECT_EQ(again.Brush.Color, Blue);
+    EXPECT_EQ(again.PenPos(), (TPoint{10, 10}));
+}
+
+// A picture on a grown surface whose height is no multiple of anything, the
+// head in the extra row.
+TEST_F(CanvasTextTest, FastPathMatchesAPlainPainterOnAGrownSurface) {
+    const TMachine machine = MachineWithHeadAt(451, 450);
+    const TFullPaint paint = ComposeFullPaint(machine, 270, 3000);
+    ASSERT_EQ(paint.Height, 3060);
+    TCanvas canvas(270, 3060);
+    canvas.Draw(paint.Ops);
+    EXPECT_TRUE(canvas.Surface() == PaintWithQPainter(paint.Ops, 270, 3060));
 }
 
 } // namespace
