@@ -24,6 +24,10 @@ struct HelpWindow {
     std::function<QPushButton*()> Ok;
 };
 
+void PrintTo(const HelpWindow& Window, std::ostream* Os) {
+    *Os << Window.Name;
+}
+
 const HelpWindow Usage{"Usage", [] { return Form1->Usage1; }, [] { return Form5; },
                        [] { return Form5->BitBtn1; }};
 const HelpWindow Version{"Version", [] { return Form1->Version1; }, [] { return Form4; },

@@ -71,6 +71,10 @@ struct TableCase {
     std::vector<QString> Cells;
 };
 
+void PrintTo(const TableCase& Case, std::ostream* Os) {
+    *Os << Case.Name;
+}
+
 std::vector<QString> Filled(const QString& Cell, int Count) {
     return std::vector<QString>(Count, Cell);
 }
@@ -279,6 +283,10 @@ struct KeyCase {
     TModalResult Result;
     QString TextAfter; // the tape box's, after "ab" was in it
 };
+
+void PrintTo(const KeyCase& Case, std::ostream* Os) {
+    *Os << Case.Name;
+}
 
 class TableKeyTest : public TableDialogTest, public ::testing::WithParamInterface<KeyCase> {};
 
