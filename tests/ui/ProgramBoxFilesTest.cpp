@@ -4,6 +4,7 @@
 #include "FileTestSupport.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -93,6 +94,19 @@ TEST_F(FileCommandsFixture, LfOnlyFileShowsLineByLine) {
     Load(path);
     EXPECT_EQ(Form1->Memo1->Lines(),
               (std::vector<QString>{QStringLiteral("q0 1 X q1 R"), QStringLiteral("q1 B B q2 L")}));
+}
+
+// Shift+Enter breaks the line inside the box's paragraph; the file gets the
+// line break the user sees.
+TEST_F(FileCommandsFixture, ShiftEnterIsSavedAsALineBreak) {
+    TypeProgram({"a 1 b 2 R"});
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(Form1->Memo1, &press);
+    Append(QStringLiteral("c"));
+    ASSERT_TRUE(Form1->Memo1->document()->toRawText().contains(QChar::LineSeparator));
+    const QString path = PathOf("a.txt");
+    SaveAs(path);
+    EXPECT_EQ(ReadBytes(path), "a 1 b 2 R\r\nc");
 }
 
 // The encoding of the file last loaded, kept across New, decides what Save As
