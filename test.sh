@@ -16,7 +16,7 @@ cmake --build build-test -j "$(nproc)" \
     || { echo "test.sh: the build failed" >&2; exit 1; }
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd build-test
 ctest --output-on-failure -j "$(nproc)"
