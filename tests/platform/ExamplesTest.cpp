@@ -12,11 +12,11 @@
 #include "machine/AnsiCodec.h"
 #include "machine/Machine.h"
 #include "platform/ProgramFile.h"
+#include "tests/support/CaseNames.h"
 
 #include <QDir>
 #include <QStringList>
 #include <algorithm>
-#include <cctype>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -142,11 +142,7 @@ TEST_P(ExampleTest, RunsToTheHaltWithTheTapeItsCommentsName) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, testing::ValuesIn(ExampleNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param.substr(0, info.param.rfind('.'));
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
+                             return ValidName(info.param.substr(0, info.param.rfind('.')));
                          });
 
 TEST(ExamplesTest, TheFolderHoldsTheExpectedPrograms) {

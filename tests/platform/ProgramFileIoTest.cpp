@@ -1,45 +1,20 @@
 // Loading and saving program files on disk, and how they fail.
 #include "platform/Exception.h"
 #include "platform/ProgramFile.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TestFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
 
-class ProgramFileIoTest : public testing::Test {
+class ProgramFileIoTest : public testing::Test, public TTestFolder {
 protected:
     void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
-
-    QString PathOf(const QString& Name) const { return Dir.filePath(Name); }
-
-    static void WriteRaw(const QString& Path, const std::string& Bytes) {
-        QFile file(Path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(Bytes.data(), Bytes.size()), static_cast<qint64>(Bytes.size()));
-    }
-
-    static std::string ReadRaw(const QString& Path) {
-        QFile file(Path);
-        if (!file.open(QIODevice::ReadOnly))
-            return "<unreadable>";
-        return file.readAll().toStdString();
-    }
-
-    // The names in the folder, so that a save that failed is seen to leave no
-    // stray file behind.
-    QStringList Entries() const {
-        return QDir(Dir.path())
-            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    }
-
-    QTemporaryDir Dir;
 };
 
 template <typename TError, typename TAction> QString MessageOf(TAction Action) {
@@ -58,7 +33,7 @@ TEST_F(ProgramFileIoTest, SaveWritesTheBytesAndLoadReadsThemBack) {
     for (TTextEncoding encoding : {TTextEncoding::Ansi, TTextEncoding::Utf8, TTextEncoding::Utf16LE,
                                    TTextEncoding::Utf16BE}) {
         SaveProgramFile(path, text, encoding);
-        EXPECT_EQ(ReadRaw(path), EncodeProgram(text, encoding));
+        EXPECT_EQ(ReadBytes(path), EncodeProgram(text, encoding));
         const TProgramText back = LoadProgramFile(path);
         EXPECT_EQ(back.Text, text);
         EXPECT_EQ(back.Encoding, encoding);
@@ -68,14 +43,14 @@ TEST_F(ProgramFileIoTest, SaveWritesTheBytesAndLoadReadsThemBack) {
 
 TEST_F(ProgramFileIoTest, SaveReplacesALongerFileWhole) {
     const QString path = PathOf("a.txt");
-    WriteRaw(path, std::string(1000, 'x'));
+    WriteBytes(path, std::string(1000, 'x'));
     SaveProgramFile(path, "q0 1 X q1 R", TTextEncoding::Ansi);
-    EXPECT_EQ(ReadRaw(path), "q0 1 X q1 R");
+    EXPECT_EQ(ReadBytes(path), "q0 1 X q1 R");
 }
 
 TEST_F(ProgramFileIoTest, LoadsAnEmptyFile) {
     const QString path = PathOf("empty.txt");
-    WriteRaw(path, "");
+    WriteBytes(path, "");
     const TProgramText loaded = LoadProgramFile(path);
     EXPECT_TRUE(loaded.Text.isEmpty());
     EXPECT_EQ(loaded.Encoding, TTextEncoding::Ansi);
@@ -89,7 +64,7 @@ TEST_F(ProgramFileIoTest, LoadsEveryByteValueWithoutFailing) {
     for (const std::string& mark : {std::string(), std::string("\xEF\xBB\xBF"),
                                     std::string("\xFF\xFE"), std::string("\xFE\xFF")}) {
         const QString path = PathOf("binary.bin");
-        WriteRaw(path, mark + bytes + "\x01"); // odd length after a UTF-16 mark
+        WriteBytes(path, mark + bytes + "\x01"); // odd length after a UTF-16 mark
         const TProgramText loaded = LoadProgramFile(path);
         EXPECT_FALSE(loaded.Text.isEmpty());
         EXPECT_FALSE(loaded.Text.contains(u'\r'));
@@ -113,6 +88,10 @@ struct TFailureCase {
     const char* Reason; // a part of the system's reason
 };
 
+void PrintTo(const TFailureCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 class LoadFailureTest : public ProgramFileIoTest,
                         public testing::WithParamInterface<TFailureCase> {};
 
@@ -125,19 +104,19 @@ TEST_P(LoadFailureTest, RaisesOpenErrorNamingPathAndReason) {
     EXPECT_TRUE(message.contains(GetParam().Reason, Qt::CaseInsensitive)) << message.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, LoadFailureTest,
-    testing::Values(TFailureCase{"Missing", "missing.txt", "No such file"},
-                    TFailureCase{"MissingFolder", "none/a.txt", "No such file"},
-                    TFailureCase{"Folder", "folder", "directory"}),
-    [](const testing::TestParamInfo<TFailureCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Paths, LoadFailureTest,
+                         testing::Values(TFailureCase{"Missing", "missing.txt", "No such file"},
+                                         TFailureCase{"MissingFolder", "none/a.txt",
+                                                      "No such file"},
+                                         TFailureCase{"Folder", "folder", "directory"}),
+                         ByName());
 
 class SaveFailureTest : public ProgramFileIoTest,
                         public testing::WithParamInterface<TFailureCase> {};
 
 TEST_P(SaveFailureTest, RaisesCreateErrorAndLeavesTheFolderAsItWas) {
     QDir(Dir.path()).mkdir("folder");
-    WriteRaw(PathOf("folder/old.txt"), "old");
+    WriteBytes(PathOf("folder/old.txt"), "old");
     const QStringList before = Entries();
     const QString path = PathOf(GetParam().Target);
     const QString message =
@@ -148,14 +127,14 @@ TEST_P(SaveFailureTest, RaisesCreateErrorAndLeavesTheFolderAsItWas) {
     EXPECT_TRUE(message.contains(GetParam().Reason, Qt::CaseInsensitive)) << message.toStdString();
     EXPECT_EQ(Entries(), before);
     EXPECT_TRUE(QFileInfo(PathOf("folder")).isDir());
-    EXPECT_EQ(ReadRaw(PathOf("folder/old.txt")), "old");
+    EXPECT_EQ(ReadBytes(PathOf("folder/old.txt")), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, SaveFailureTest,
-    testing::Values(TFailureCase{"MissingFolder", "none/a.txt", "No such file"},
-                    TFailureCase{"Folder", "folder", "directory"}),
-    [](const testing::TestParamInfo<TFailureCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Paths, SaveFailureTest,
+                         testing::Values(TFailureCase{"MissingFolder", "none/a.txt",
+                                                      "No such file"},
+                                         TFailureCase{"Folder", "folder", "directory"}),
+                         ByName());
 
 TEST_F(ProgramFileIoTest, ErrorNamesTheFullPathOfARelativeOne) {
     const QString previous = QDir::currentPath();
@@ -175,30 +154,25 @@ class HalfWayFailureTest : public ProgramFileIoTest, public testing::WithParamIn
 TEST_P(HalfWayFailureTest, LeavesTheOldFileWhole) {
     const QString path = PathOf("a.txt");
     const std::string old = "q0 1 X q1 R\r\nq1 B B q2 L";
-    WriteRaw(path, old);
+    WriteBytes(path, old);
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString message;
-    try {
-        SaveProgramFile(path, QString(GetParam(), u'1'), TTextEncoding::Ansi);
-    } catch (const EFCreateError& e) {
-        message = e.Message();
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    ASSERT_NO_FATAL_FAILURE(WithFileSizeLimit(1000, [&] {
+        try {
+            SaveProgramFile(path, QString(GetParam(), u'1'), TTextEncoding::Ansi);
+        } catch (const EFCreateError& e) {
+            message = e.Message();
+        }
+    }));
 
     EXPECT_EQ(
         message,
         QString("Cannot create file \"%1\". File too large").arg(QDir::toNativeSeparators(path)));
-    EXPECT_EQ(ReadRaw(path), old);
+    EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(Entries(), QStringList{"a.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HalfWayFailureTest, testing::Values(1001, 5000, 100000));
+INSTANTIATE_TEST_SUITE_P(Sizes, HalfWayFailureTest, testing::Values(1001, 5000, 100000),
+                         [](const auto& Info) { return "Chars" + std::to_string(Info.param); });
 
 } // namespace

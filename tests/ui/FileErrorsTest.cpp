@@ -2,8 +2,8 @@
 // the command changes nothing.
 #include "FileTestSupport.h"
 
-#include <csignal>
-#include <sys/resource.h>
+#include "tests/support/CaseNames.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ TEST_P(UnreadableFileTest, LoadShowsTheErrorAndChangesNothing) {
     ExpectLoadedAndChangedStill();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnreadableFileTest, testing::Values("missing.txt", "folder"));
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableFileTest, testing::Values("missing.txt", "folder"),
+                         [](const auto& Info) { return ValidName(Info.param); });
 
 TEST_F(FileErrorsTest, SaveAsIntoAMissingFolderShowsTheErrorAndChangesNothing) {
     TypeProgram({"typed"});
@@ -94,16 +95,8 @@ TEST_F(FileErrorsTest, SaveThatFailsHalfWayLeavesTheOldFileWhole) {
     LoadAndChange();
     Append(QString(5000, u'1'));
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     TModalScript script;
-    Form1->Save1->trigger();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    ASSERT_NO_FATAL_FAILURE(WithFileSizeLimit(1000, [] { Form1->Save1->trigger(); }));
 
     ASSERT_EQ(script.Shown.size(), 1u);
     ExpectErrorBox(script.Shown[0], CreateErrorStart(First));

@@ -4,38 +4,16 @@
 #include "UiTestSupport.h"
 
 #include "platform/AnsiText.h"
+#include "tests/support/TestFolder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <ostream>
 #include <string>
 
-class FileCommandsFixture : public MainWindowTest {
+class FileCommandsFixture : public MainWindowTest, public TTestFolder {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         ASSERT_TRUE(Dir.isValid());
-    }
-
-    QString PathOf(const QString& Name) const { return Dir.filePath(Name); }
-
-    static void WriteBytes(const QString& Path, const std::string& Bytes) {
-        QFile file(Path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Path.toStdString();
-        ASSERT_EQ(file.write(Bytes.data(), Bytes.size()), static_cast<qint64>(Bytes.size()));
-    }
-
-    // "<none>" when there is no such file.
-    static std::string ReadBytes(const QString& Path) {
-        QFile file(Path);
-        if (!file.open(QIODevice::ReadOnly))
-            return "<none>";
-        return file.readAll().toStdString();
-    }
-
-    QStringList Entries() const {
-        return QDir(Dir.path())
-            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     }
 
     // File > Load with Path chosen in the dialog; the box must not be marked
@@ -68,8 +46,6 @@ protected:
     static AnsiString FileName() { return TForm1Probe::FileName(*Form1); }
     static QString Caption() { return Form1->windowTitle(); }
     static QString Status() { return Form1->StatusBar1->SimpleText(); }
-
-    QTemporaryDir Dir;
 };
 
 enum class TFileCommand { New, Load, Close };
@@ -99,6 +75,10 @@ inline const char* NameOf(TFileCommand Command) {
         return "Close";
     }
     return "";
+}
+
+inline void PrintTo(TFileCommand Command, std::ostream* Out) {
+    *Out << NameOf(Command);
 }
 
 inline std::string Cp932(const char16_t* Text) {

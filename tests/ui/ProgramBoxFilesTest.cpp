@@ -3,9 +3,10 @@
 // shows them.
 #include "FileTestSupport.h"
 
+#include "tests/support/CaseNames.h"
+
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct TRoundTrip {
     QString Box;       // the box's text after the load
     std::string Saved; // the file after Save
 };
+
+void PrintTo(const TRoundTrip& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 std::vector<TRoundTrip> RoundTrips() {
     const char16_t* text = u"* \u65E5\u672C\u8A9E\r\nq0 1 X q1 R";
@@ -85,8 +90,7 @@ TEST_P(RoundTripTest, LoadThenSaveWritesTheseBytes) {
     EXPECT_EQ(ReadBytes(path), GetParam().Saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest, testing::ValuesIn(RoundTrips()),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest, testing::ValuesIn(RoundTrips()), ByName());
 
 TEST_F(FileCommandsFixture, LfOnlyFileShowsLineByLine) {
     const QString path = PathOf("a.txt");
@@ -117,6 +121,10 @@ struct TEncodingCase {
     std::string Saved;               // "é x" typed after New, then Save As
 };
 
+void PrintTo(const TEncodingCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 class RememberedEncodingTest : public FileCommandsFixture,
                                public testing::WithParamInterface<TEncodingCase> {};
 
@@ -145,14 +153,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   {Utf16BEMark + Utf16(u"a", true)},
                                   Utf16BEMark + Utf16(u"\u00E9 x", true)},
                     TEncodingCase{"Utf8ThenCp932", {Utf8Mark + "a", "b"}, "? x"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    ByName());
 
 // Whatever the bytes, the file loads without an error and saves again.
-class AnyFileTest : public FileCommandsFixture, public testing::WithParamInterface<std::string> {};
+struct TAnyFileCase {
+    const char* Name;
+    std::string Bytes;
+};
+
+void PrintTo(const TAnyFileCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class AnyFileTest : public FileCommandsFixture, public testing::WithParamInterface<TAnyFileCase> {};
 
 TEST_P(AnyFileTest, LoadsAndSaves) {
     const QString path = PathOf("any.bin");
-    WriteBytes(path, GetParam());
+    WriteBytes(path, GetParam().Bytes);
     Load(path);
     EXPECT_EQ(Caption(), QStringLiteral("any.bin - Quintape"));
     Form1->Memo1->Lines();
@@ -169,11 +186,15 @@ std::string AllBytes() {
     return bytes + bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, AnyFileTest,
-                         testing::Values(AllBytes(), Utf16LEMark + "a",
-                                         Utf16BEMark + std::string("\0\n\0", 3),
-                                         Utf8Mark + "\xFF\xC3\x80\xE3\x81", std::string(1, '\0'),
-                                         std::string("\x81\r\n\x82", 4)));
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, AnyFileTest,
+    testing::Values(TAnyFileCase{"EveryByteTwice", AllBytes()},
+                    TAnyFileCase{"Utf16LEOddLength", Utf16LEMark + "a"},
+                    TAnyFileCase{"Utf16BEOddLength", Utf16BEMark + std::string("\0\n\0", 3)},
+                    TAnyFileCase{"Utf8Invalid", Utf8Mark + "\xFF\xC3\x80\xE3\x81"},
+                    TAnyFileCase{"Nul", std::string(1, '\0')},
+                    TAnyFileCase{"Cp932LeadBytesCutOff", std::string("\x81\r\n\x82", 4)}),
+    ByName());
 
 // The examples as the program box shows them: every row it gives is a line
 // of the program, and together they parse.
@@ -211,12 +232,8 @@ TEST_P(ExampleInTheBoxTest, RowsAreTheLinesAndTheyParse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ExampleInTheBoxTest, testing::ValuesIn(ExampleFiles()), [](const auto& Info) {
-        std::string name =
-            QFileInfo(QString::fromStdString(Info.param)).completeBaseName().toStdString();
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
+        return ValidName(
+            QFileInfo(QString::fromStdString(Info.param)).completeBaseName().toStdString());
     });
 
 } // namespace
