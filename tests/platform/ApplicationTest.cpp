@@ -2,6 +2,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/ModalScript.h"
+#include "tests/support/CaseNames.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>
@@ -9,9 +10,14 @@
 namespace {
 
 struct TitleCase {
+    const char* Name;
     const char* ExePath;
     const char* Title;
 };
+
+void PrintTo(const TitleCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class TitleFromExeNameTest : public ::testing::TestWithParam<TitleCase> {};
 
@@ -20,18 +26,25 @@ TEST_P(TitleFromExeNameTest, CutsAtFirstDotAndLowersAllButFirst) {
               QString::fromUtf8(GetParam().Title));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, TitleFromExeNameTest,
-                         ::testing::Values(TitleCase{"/opt/quintape/Quintape", "Quintape"},
-                                           TitleCase{"/opt/Quintape.exe", "Quintape"},
-                                           TitleCase{"QUINTAPE.EXE", "Quintape"},
-                                           TitleCase{"/a.b/my.tool.bin", "my"},
-                                           TitleCase{"/usr/bin/ui_TESTS", "ui_tests"},
-                                           TitleCase{"x", "x"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, TitleFromExeNameTest,
+    ::testing::Values(TitleCase{"NoExtension", "/opt/quintape/Quintape", "Quintape"},
+                      TitleCase{"Extension", "/opt/Quintape.exe", "Quintape"},
+                      TitleCase{"AllCapitals", "QUINTAPE.EXE", "Quintape"},
+                      TitleCase{"DotsInFolderAndName", "/a.b/my.tool.bin", "my"},
+                      TitleCase{"UnderscoreAndCapitals", "/usr/bin/ui_TESTS", "ui_tests"},
+                      TitleCase{"OneLetter", "x", "x"}),
+    ByName());
 
 struct ErrorTextCase {
+    const char* Name;
     const char* Message;
     const char* Shown;
 };
+
+void PrintTo(const ErrorTextCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class ErrorBoxTextTest : public ::testing::TestWithParam<ErrorTextCase> {};
 
@@ -42,10 +55,15 @@ TEST_P(ErrorBoxTextTest, AppendsDotAfterCharactersAboveDot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, ErrorBoxTextTest,
-    ::testing::Values(ErrorTextCase{"cannot open", "cannot open."}, ErrorTextCase{"done.", "done."},
-                      ErrorTextCase{"trailing ", "trailing "}, ErrorTextCase{"dash-", "dash-"},
-                      ErrorTextCase{"slash/", "slash/."}, ErrorTextCase{"", ""},
-                      ErrorTextCase{"'abc' は整数ではありません", "'abc' は整数ではありません."}));
+    ::testing::Values(ErrorTextCase{"EndsInLetter", "cannot open", "cannot open."},
+                      ErrorTextCase{"EndsInDot", "done.", "done."},
+                      ErrorTextCase{"EndsInSpace", "trailing ", "trailing "},
+                      ErrorTextCase{"EndsInDash", "dash-", "dash-"},
+                      ErrorTextCase{"EndsInSlash", "slash/", "slash/."},
+                      ErrorTextCase{"Empty", "", ""},
+                      ErrorTextCase{"EndsInJapanese", "'abc' は整数ではありません",
+                                    "'abc' は整数ではありません."}),
+    ByName());
 
 TEST(ApplicationTest, TitleComesFromTheTestExecutable) {
     EXPECT_EQ(Application->Title(), QStringLiteral("platform_tests"));

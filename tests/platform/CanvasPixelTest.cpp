@@ -73,6 +73,10 @@ struct TLineCase {
     int X, Y; // from (20, 20)
 };
 
+void PrintTo(const TLineCase& Case, std::ostream* Out) {
+    *Out << "to (" << Case.X << ", " << Case.Y << ")";
+}
+
 class LineToTest : public CanvasPixelTest, public testing::WithParamInterface<TLineCase> {};
 
 TEST_P(LineToTest, DrawsEveryPixelButTheEnd) {
@@ -103,7 +107,11 @@ INSTANTIATE_TEST_SUITE_P(EveryDirection, LineToTest,
                          testing::Values(TLineCase{30, 20}, TLineCase{30, 30}, TLineCase{20, 30},
                                          TLineCase{10, 30}, TLineCase{10, 20}, TLineCase{10, 10},
                                          TLineCase{20, 10}, TLineCase{30, 10}, TLineCase{35, 10},
-                                         TLineCase{5, 30}, TLineCase{23, 0}, TLineCase{17, 40}));
+                                         TLineCase{5, 30}, TLineCase{23, 0}, TLineCase{17, 40}),
+                         [](const auto& Info) {
+                             return "To" + std::to_string(Info.param.X) + "_" +
+                                    std::to_string(Info.param.Y);
+                         });
 
 TEST_F(CanvasPixelTest, LineToNowhereDrawsNothing) {
     TCanvas canvas(10, 10);

@@ -1,5 +1,6 @@
 #include "platform/Memo.h"
 #include "platform/Forms.h"
+#include "tests/support/CaseNames.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,9 +21,14 @@ std::unique_ptr<TMemo> ProgramBox() {
 }
 
 struct LinesCase {
+    const char* Name;
     const char* Text;
     std::vector<const char*> Lines;
 };
+
+void PrintTo(const LinesCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class MemoLinesTest : public ::testing::TestWithParam<LinesCase> {};
 
@@ -35,13 +41,17 @@ TEST_P(MemoLinesTest, CountsAsTheBoxDoes) {
     EXPECT_EQ(memo->Lines(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, MemoLinesTest,
-                         ::testing::Values(LinesCase{"", {}},
-                                           LinesCase{"q0 1 X q1 R", {"q0 1 X q1 R"}},
-                                           LinesCase{"a\n", {"a"}}, LinesCase{"a\n\n", {"a", ""}},
-                                           LinesCase{"a\nb", {"a", "b"}}, LinesCase{"\n", {""}},
-                                           LinesCase{"a\n\nb", {"a", "", "b"}},
-                                           LinesCase{"  lead\ttab ", {"  lead\ttab "}}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MemoLinesTest,
+    ::testing::Values(LinesCase{"Empty", "", {}},
+                      LinesCase{"OneLine", "q0 1 X q1 R", {"q0 1 X q1 R"}},
+                      LinesCase{"EndingWithBreak", "a\n", {"a"}},
+                      LinesCase{"EndingWithTwoBreaks", "a\n\n", {"a", ""}},
+                      LinesCase{"TwoLines", "a\nb", {"a", "b"}},
+                      LinesCase{"OnlyABreak", "\n", {""}},
+                      LinesCase{"EmptyLineBetween", "a\n\nb", {"a", "", "b"}},
+                      LinesCase{"SpacesAndTabKept", "  lead\ttab ", {"  lead\ttab "}}),
+    ByName());
 
 TEST(MemoTest, WrappedLineGivesOneLinePerRow) {
     auto memo = ProgramBox();

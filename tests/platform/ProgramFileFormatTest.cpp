@@ -1,5 +1,6 @@
 // The program file format byte for byte: marks, line breaks, encodings.
 #include "platform/ProgramFile.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -36,6 +37,10 @@ struct TDecodeCase {
     std::u16string Text;
     TTextEncoding Encoding;
 };
+
+void PrintTo(const TDecodeCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class DecodeProgramTest : public testing::TestWithParam<TDecodeCase> {};
 
@@ -91,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TTextEncoding::Utf16BE},
         TDecodeCase{"BinaryWithNul", "\x00\x01\x7F\r"s, u"\u0000\u0001\u007F\n"s,
                     TTextEncoding::Ansi}),
-    [](const testing::TestParamInfo<TDecodeCase>& info) { return std::string(info.param.Name); });
+    ByName());
 
 struct TEncodeCase {
     const char* Name;
@@ -99,6 +104,10 @@ struct TEncodeCase {
     TTextEncoding Encoding;
     std::string Bytes;
 };
+
+void PrintTo(const TEncodeCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class EncodeProgramTest : public testing::TestWithParam<TEncodeCase> {};
 
@@ -129,21 +138,47 @@ INSTANTIATE_TEST_SUITE_P(
         // One character outside the BMP is one "?", not two.
         TEncodeCase{"Cp932CannotHoldEmoji", u"a\U0001F600b", TTextEncoding::Ansi, "a?b"},
         TEncodeCase{"Utf8HoldsAccent", u"\u00E9", TTextEncoding::Utf8, "\xEF\xBB\xBF\xC3\xA9"}),
-    [](const testing::TestParamInfo<TEncodeCase>& info) { return std::string(info.param.Name); });
+    ByName());
 
 // What Save writes, Load gives back: the same lines in the same encoding.
-class ProgramRoundTripTest : public testing::TestWithParam<TTextEncoding> {};
+// The encoding is wrapped to be printed by name: a printer for the bare
+// enumeration would have to be seen by every file that prints one.
+struct TRoundTripCase {
+    TRoundTripCase(TTextEncoding Encoding) : Encoding(Encoding) {}
+    TTextEncoding Encoding;
+};
+
+const char* NameOf(TTextEncoding Encoding) {
+    switch (Encoding) {
+    case TTextEncoding::Ansi:
+        return "Ansi";
+    case TTextEncoding::Utf8:
+        return "Utf8";
+    case TTextEncoding::Utf16LE:
+        return "Utf16LE";
+    case TTextEncoding::Utf16BE:
+        return "Utf16BE";
+    }
+    return "";
+}
+
+void PrintTo(const TRoundTripCase& Case, std::ostream* Out) {
+    *Out << NameOf(Case.Encoding);
+}
+
+class ProgramRoundTripTest : public testing::TestWithParam<TRoundTripCase> {};
 
 TEST_P(ProgramRoundTripTest, KeepsTheLinesAndTheEncoding) {
     const QString text = Q(u"* " + Japanese + u"\n\nq0 1 X q1 R\n");
-    const TProgramText back = DecodeProgram(EncodeProgram(text, GetParam()));
+    const TProgramText back = DecodeProgram(EncodeProgram(text, GetParam().Encoding));
     EXPECT_EQ(back.Text, text);
-    EXPECT_EQ(back.Encoding, GetParam());
+    EXPECT_EQ(back.Encoding, GetParam().Encoding);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, ProgramRoundTripTest,
                          testing::Values(TTextEncoding::Ansi, TTextEncoding::Utf8,
-                                         TTextEncoding::Utf16LE, TTextEncoding::Utf16BE));
+                                         TTextEncoding::Utf16LE, TTextEncoding::Utf16BE),
+                         [](const auto& Info) { return std::string(NameOf(Info.param.Encoding)); });
 
 TEST(DetectEncodingTest, GivesTheMarkLength) {
     std::size_t length = 99;

@@ -2,6 +2,8 @@
 // what each answer does, the caption and the status bar.
 #include "FileTestSupport.h"
 
+#include "tests/support/CaseNames.h"
+
 #include <QFileInfo>
 #include <functional>
 #include <string>
@@ -44,14 +46,17 @@ std::vector<TQuestionCase> QuestionCases() {
     return cases;
 }
 
-std::string QuestionCaseName(const testing::TestParamInfo<TQuestionCase>& Info) {
-    const TQuestionCase& c = Info.param;
-    std::string name = NameOf(c.Command);
-    name += c.Named ? "_Named_" : "_Unnamed_";
-    name += c.Answer == mrYes ? "Yes" : c.Answer == mrNo ? "No" : "Cancel";
-    if (c.SaveAsCancelled)
+std::string NameOf(const TQuestionCase& Case) {
+    std::string name = NameOf(Case.Command);
+    name += Case.Named ? "_Named_" : "_Unnamed_";
+    name += Case.Answer == mrYes ? "Yes" : Case.Answer == mrNo ? "No" : "Cancel";
+    if (Case.SaveAsCancelled)
         name += "_SaveAsCancelled";
     return name;
+}
+
+void PrintTo(const TQuestionCase& Case, std::ostream* Out) {
+    *Out << NameOf(Case);
 }
 
 class SaveQuestionTest : public FileCommandsFixture,
@@ -106,7 +111,7 @@ TEST_P(SaveQuestionTest, OnlyASaveOrNoLetsTheCommandGoOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest, testing::ValuesIn(QuestionCases()),
-                         QuestionCaseName);
+                         [](const auto& Info) { return NameOf(Info.param); });
 
 TEST_F(FileCommandsFixture, AnUnmodifiedBoxIsReplacedOrClosedWithoutAQuestion) {
     const QString path = PathOf("a.txt");
@@ -161,6 +166,10 @@ struct TSaveCase {
     bool NewBetween;
 };
 
+void PrintTo(const TSaveCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 class SaveIntoTheSameFileTest : public FileCommandsFixture,
                                 public testing::WithParamInterface<TSaveCase> {};
 
@@ -197,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Before, SaveIntoTheSameFileTest,
                                          TSaveCase{"LoadThenNew", false, true},
                                          TSaveCase{"SaveAs", true, false},
                                          TSaveCase{"SaveAsThenNew", true, true}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         ByName());
 
 TEST_F(FileCommandsFixture, SaveWritesEvenWhenNothingChangedAndSaveAsReplacesWithoutAsking) {
     const QString path = PathOf("a.txt");

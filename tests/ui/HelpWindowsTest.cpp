@@ -1,5 +1,7 @@
 #include "UiTestSupport.h"
 
+#include "tests/support/CaseNames.h"
+
 #include "platform/Canvas.h"
 #include "view/TapePicture.h"
 
@@ -79,8 +81,7 @@ TEST_P(HelpWindowTest, OkAndTheCloseBoxBothCloseItAndItShowsTheSameAgain) {
     EXPECT_EQ(Form5->Memo1->Text(), UsageResource());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, HelpWindowTest, ::testing::Values(Usage, Version),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Windows, HelpWindowTest, ::testing::Values(Usage, Version), ByName());
 
 using HelpLayoutTest = MainWindowTest;
 

@@ -1,5 +1,7 @@
 #include "UiTestSupport.h"
 
+#include "tests/support/CaseNames.h"
+
 namespace {
 
 struct IntervalCase {
@@ -7,6 +9,10 @@ struct IntervalCase {
     bool Accepted;
     uint32_t Interval; // when accepted
 };
+
+void PrintTo(const IntervalCase& Case, std::ostream* Out) {
+    *Out << '"' << Case.Text << '"';
+}
 
 class TimerDialogTest : public MainWindowTest,
                         public ::testing::WithParamInterface<IntervalCase> {};
@@ -45,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntervalCase{"50 ", false, 0}, IntervalCase{"abc", false, 0},
                       IntervalCase{"$1F", true, 31}, IntervalCase{"0x10", true, 16},
                       IntervalCase{"-1", true, 0xFFFFFFFFu}, IntervalCase{"0", true, 0},
-                      IntervalCase{"2147483648", false, 0}, IntervalCase{"", false, 0}));
+                      IntervalCase{"2147483648", false, 0}, IntervalCase{"", false, 0}),
+    [](const auto& Info) { return SpelledOut(Info.param.Text); });
 
 using TimerDialogCancelTest = MainWindowTest;
 

@@ -10,6 +10,10 @@ struct TCellCase {
     TPoint Symbol;
 };
 
+void PrintTo(const TCellCase& Case, std::ostream* Out) {
+    *Out << "cell " << Case.Index;
+}
+
 class CellGeometryTest : public testing::TestWithParam<TCellCase> {};
 
 TEST_P(CellGeometryTest, RectangleAndSymbolOfTheDefaultGrid) {
@@ -25,7 +29,10 @@ INSTANTIATE_TEST_SUITE_P(WorkedExample, CellGeometryTest,
                                          TCellCase{11, {340, 10, 370, 30}, {350, 15}},
                                          TCellCase{12, {10, 70, 40, 90}, {20, 75}},
                                          TCellCase{13, {40, 70, 70, 90}, {50, 75}},
-                                         TCellCase{599, {340, 2950, 370, 2970}, {350, 2955}}));
+                                         TCellCase{599, {340, 2950, 370, 2970}, {350, 2955}}),
+                         [](const auto& Info) {
+                             return "Cell" + std::to_string(Info.param.Index);
+                         });
 
 TEST(GridSizeTest, DefaultLayoutHoldsTheWholeTape) {
     EXPECT_EQ(GridColumns(389), 12);

@@ -97,6 +97,10 @@ struct TGrowCase {
     int NewHeight, GridCells;
 };
 
+void PrintTo(const TGrowCase& Case, std::ostream* Out) {
+    *Out << Case.TapeLength << " cells on " << Case.Width << " x " << Case.Height;
+}
+
 class FullPaintGrowthTest : public testing::TestWithParam<TGrowCase> {};
 
 TEST_P(FullPaintGrowthTest, GrowsOnlyWhenTheTapeDoesNotFit) {
@@ -117,7 +121,12 @@ INSTANTIATE_TEST_SUITE_P(Tables, FullPaintGrowthTest,
                                          // never smaller, even when the tape is short
                                          TGrowCase{270, 3060, 10, 3060, 9 * 51},
                                          // cols x rows < length, height not a multiple of 60
-                                         TGrowCase{300, 100, 25, 180, 30}));
+                                         TGrowCase{300, 100, 25, 180, 30}),
+                         [](const auto& Info) {
+                             const TGrowCase& c = Info.param;
+                             return "Cells" + std::to_string(c.TapeLength) + "On" +
+                                    std::to_string(c.Width) + "x" + std::to_string(c.Height);
+                         });
 
 TEST(FullPaintTest, NoColumnsDrawsOnlyTheBackground) {
     const TMachine machine = MachineWithHeadAt(3, 1);
@@ -163,6 +172,11 @@ struct TScrollCase {
     int Position, Expected;
 };
 
+void PrintTo(const TScrollCase& Case, std::ostream* Out) {
+    *Out << "to " << Case.NewHead << (Case.MovedRight ? " moving right" : " moving left")
+         << " from position " << Case.Position;
+}
+
 class ScrollFollowTest : public testing::TestWithParam<TScrollCase> {};
 
 TEST_P(ScrollFollowTest, DefaultLayout) {
@@ -183,7 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TScrollCase{30, false, 500, 0},     // wherever the user scrolled
                     TScrollCase{84, true, 900, 960},    // counts from where the user left it
                     TScrollCase{83, false, 2631, 2571}, // from a clamped position
-                    TScrollCase{65, true, 300, 300}));  // within a row: untouched
+                    TScrollCase{65, true, 300, 300}),   // within a row: untouched
+    [](const auto& Info) {
+        const TScrollCase& c = Info.param;
+        return "To" + std::to_string(c.NewHead) + (c.MovedRight ? "Right" : "Left") + "From" +
+               std::to_string(c.Position);
+    });
 
 TEST(ScrollFollowTest, ThresholdFollowsTheScrollBoxAndColumns) {
     // A 200-pixel box shows 3 rows, so following starts at row 2.
