@@ -1,12 +1,10 @@
 // One whole step display (compose, draw on a 389 x 3000 surface, copy to the
 // visible one) for a full tape, against a plain copy of one such surface.
-#include "machine/AnsiCodec.h"
 #include "platform/Canvas.h"
-#include "platform/LineRaster.h"
 #include "platform/TextStamp.h"
+#include "tests/support/PlainPainter.h"
 #include "view/TapePicture.h"
 
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -64,40 +62,10 @@ void BM_StepDisplayPlainPainter(benchmark::State& state) {
     const TMachine& machine = FullTape();
     QImage hidden(SurfaceWidth, SurfaceHeight, QImage::Format_RGB32);
     QImage visible(SurfaceWidth, SurfaceHeight, QImage::Format_RGB32);
-    const QFontMetrics metrics(CanvasFont());
     TCanvasOps ops;
     for (auto _ : state) {
         ComposeStepDisplay(machine, SurfaceWidth, SurfaceHeight, ops);
-        QPainter painter(&hidden);
-        painter.setFont(CanvasFont());
-        painter.setPen(Qt::black);
-        QPoint pen;
-        for (const TCanvasOp& op : ops) {
-            switch (op.Kind) {
-            case TCanvasOpKind::SetBrush:
-                break;
-            case TCanvasOpKind::Rectangle:
-                painter.fillRect(op.X1, op.Y1, op.X2 - op.X1, op.Y2 - op.Y1, Qt::white);
-                painter.drawRect(op.X1, op.Y1, op.X2 - op.X1 - 1, op.Y2 - op.Y1 - 1);
-                break;
-            case TCanvasOpKind::MoveTo:
-                pen = {op.X1, op.Y1};
-                break;
-            case TCanvasOpKind::LineTo:
-                ForEachLinePixel(pen.x(), pen.y(), op.X1, op.Y1,
-                                 [&](int X, int Y) { painter.drawPoint(X, Y); });
-                pen = {op.X1, op.Y1};
-                break;
-            case TCanvasOpKind::TextOut: {
-                const QString text = QString::fromStdU16String(AnsiToUnicode(op.Text));
-                painter.fillRect(op.X1, op.Y1, metrics.horizontalAdvance(text), metrics.height(),
-                                 Qt::white);
-                painter.drawText(op.X1, op.Y1 + metrics.ascent(), text);
-                break;
-            }
-            }
-        }
-        painter.end();
+        PaintWithQPainter(ops, hidden);
         QPainter copy(&visible);
         copy.setCompositionMode(QPainter::CompositionMode_Source);
         copy.drawImage(0, 0, hidden);
