@@ -7,7 +7,10 @@
 set(QUINTAPE_INSTALL_EXAMPLESDIR ${CMAKE_INSTALL_BINDIR}/examples CACHE STRING
     "Where cmake --install puts the example programs")
 
-file(GLOB EXAMPLE_PROGRAMS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)
+set(EXAMPLE_PROGRAMS)
+foreach(name add_one_x binary_increment counter palindrome unary_addition unary_doubling)
+    list(APPEND EXAMPLE_PROGRAMS ${PROJECT_SOURCE_DIR}/examples/${name}.txt)
+endforeach()
 set(EXAMPLES_BUILD_DIR ${PROJECT_BINARY_DIR}/examples)
 set(EXAMPLE_COPIES)
 foreach(program ${EXAMPLE_PROGRAMS})
