@@ -1,7 +1,7 @@
 // One whole step display (compose, draw on a 389 x 3000 surface, copy to the
 // visible one) for a full tape, against a plain copy of one such surface.
-#include "platform/Canvas.h"
-#include "platform/TextStamp.h"
+#include "raster/Canvas.h"
+#include "raster/TextStamp.h"
 #include "tests/support/PlainPainter.h"
 #include "view/TapePicture.h"
 

@@ -33,9 +33,12 @@ void TImage::SetBounds(int Left, int Top, int Width, int Height) {
 TCanvas& TImage::Canvas() {
     if (!FCanvas) {
         FCanvas = std::make_unique<TCanvas>(width(), height());
-        // One repaint per drawing call or composed picture; Qt merges the
-        // requests that arrive before the next paint.
-        FCanvas->SetOnChange([this] { update(); });
+        // Only what changed is repainted (and sent to the display); Qt
+        // merges the requests that arrive before the next paint.
+        FCanvas->SetOnChange([this] {
+            for (const TRect& area : FCanvas->LastChange())
+                update(area.Left, area.Top, area.Width(), area.Height());
+        });
     }
     return *FCanvas;
 }

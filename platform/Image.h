@@ -3,7 +3,7 @@
 // top-left corner. The surface is created the first time the canvas is used,
 // with the image's size at that moment, and follows later enlargements of the
 // image (never shrinking), so an image made taller can be drawn on in full.
-#include "platform/Canvas.h"
+#include "raster/Canvas.h"
 
 #include <QWidget>
 #include <memory>

@@ -2,16 +2,24 @@
 // A timer that calls OnTimer every Interval milliseconds while Enabled.
 // Interval 0 never ticks. Setting a property to the value it already has
 // changes nothing; a new value restarts the countdown. Ticks arrive as
-// messages, also inside modal loops.
+// messages, also inside modal loops, and ticks missed while the program was
+// busy come as one.
+//
+// The countdown is a timerfd watched by the event loop, which keeps the
+// interval to the microsecond; Qt's own timers round a precise timer's wait
+// up to a whole millisecond, which at an interval of 1 more than halves the
+// rate.
 #include "platform/Events.h"
 
 #include <QObject>
-#include <QTimer>
+#include <QSocketNotifier>
 #include <cstdint>
+#include <memory>
 
 class TTimer : public QObject {
 public:
     explicit TTimer(QObject* Owner = nullptr);
+    ~TTimer() override;
 
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value);
@@ -20,8 +28,8 @@ public:
 
     // Whether a tick is on its way (enabled, with an interval that ticks),
     // and in how many milliseconds (-1 when none is).
-    bool Ticking() const { return FTimer.isActive(); }
-    int RemainingMs() const { return FTimer.remainingTime(); }
+    bool Ticking() const { return FArmed; }
+    int RemainingMs() const;
 
     TNotifyEvent OnTimer;
 
@@ -31,5 +39,7 @@ private:
 
     bool FEnabled = true;
     uint32_t FInterval = 1000;
-    QTimer FTimer;
+    bool FArmed = false;
+    int FFd = -1;
+    std::unique_ptr<QSocketNotifier> FNotifier;
 };

@@ -1,7 +1,7 @@
 // The image control: when its surface is made, how it follows the image's
 // size, and that it shows the surface unscaled and repaints after drawing.
 #include "platform/Image.h"
-#include "tests/platform/CanvasTestSupport.h"
+#include "tests/raster/CanvasTestSupport.h"
 #include "tests/view/TapeMachines.h"
 #include "view/TapePicture.h"
 

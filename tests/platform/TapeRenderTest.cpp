@@ -2,7 +2,7 @@
 // it, saved as PNG files next to the test program for a look by eye.
 #include "machine/AnsiCodec.h"
 #include "platform/Image.h"
-#include "tests/platform/CanvasTestSupport.h"
+#include "tests/raster/CanvasTestSupport.h"
 #include "view/TapePicture.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 // The slow, obvious way to draw a composed picture, with a QPainter: the
 // reference the canvas's fast drawing is checked and measured against.
 #include "machine/AnsiCodec.h"
-#include "platform/Canvas.h"
-#include "platform/LineRaster.h"
-#include "platform/TextStamp.h"
+#include "raster/Canvas.h"
+#include "raster/LineRaster.h"
+#include "raster/TextStamp.h"
 
 #include <QFontMetrics>
 #include <QImage>

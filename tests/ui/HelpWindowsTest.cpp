@@ -2,7 +2,7 @@
 
 #include "tests/support/CaseNames.h"
 
-#include "platform/Canvas.h"
+#include "raster/Canvas.h"
 #include "view/TapePicture.h"
 
 #include <QFile>

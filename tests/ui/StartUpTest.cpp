@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
 
-#include "platform/Canvas.h"
+#include "raster/Canvas.h"
 #include "view/TapePicture.h"
 
 #include <QFileInfo>

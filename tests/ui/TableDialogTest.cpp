@@ -1,7 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "platform/AnsiText.h"
-#include "platform/Canvas.h"
+#include "raster/Canvas.h"
 #include "view/TapePicture.h"
 
 #include <QFontMetrics>

@@ -6,6 +6,8 @@
 #include "machine/AnsiString.h"
 
 #include <QFont>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 struct TInkRun {
@@ -25,5 +27,18 @@ const QFont& CanvasFont();
 // Texts wider than this are drawn straight onto the surface instead.
 constexpr int MaxStampWidth = 2048;
 // The stamp of Text (code page bytes), rendered on first use and kept; null
-// when the text is too wide to keep.
+// when the text is too wide to keep. A stamp stays valid until the cache
+// starts over, which only ReserveTextStamps does.
 const TTextStamp* TextStampOf(const AnsiString& Text);
+
+// The cache is bounded: a long run may write any number of distinct texts.
+// Called before a picture's look-ups begin, with at most how many texts it
+// will look up; starts the cache over when they might take it past its
+// bound. A drawing never calls it while it holds stamps, so no stamp it
+// holds is ever freed under it.
+void ReserveTextStamps(std::size_t Count);
+// Counts the times the cache has started over: stamps looked up while it
+// had one value are valid for as long as it keeps it.
+std::uint64_t TextStampGeneration();
+// The number of stamps kept now.
+std::size_t TextStampCount();

@@ -1,4 +1,4 @@
-#include "platform/TextStamp.h"
+#include "raster/TextStamp.h"
 
 #include "machine/AnsiCodec.h"
 
@@ -15,6 +15,16 @@ namespace {
 // Symbols and states are short, but a long run may write many distinct ones;
 // past this the cache starts over rather than grow without bound.
 constexpr size_t MaxStamps = 4096;
+
+std::unordered_map<std::uint64_t, TTextStamp>& ShortStamps() {
+    static std::unordered_map<std::uint64_t, TTextStamp> stamps;
+    return stamps;
+}
+std::unordered_map<AnsiString, TTextStamp>& LongStamps() {
+    static std::unordered_map<AnsiString, TTextStamp> stamps;
+    return stamps;
+}
+std::uint64_t Generation = 0;
 
 TTextStamp Render(const QString& text, int Width) {
     const QFontMetrics metrics(CanvasFont());
@@ -83,8 +93,8 @@ const QFont& CanvasFont() {
 }
 
 const TTextStamp* TextStampOf(const AnsiString& Text) {
-    static std::unordered_map<std::uint64_t, TTextStamp> shortStamps;
-    static std::unordered_map<AnsiString, TTextStamp> longStamps;
+    auto& shortStamps = ShortStamps();
+    auto& longStamps = LongStamps();
     const bool isShort = Text.size() <= MaxPackedLength;
     if (isShort) {
         const auto found = shortStamps.find(Packed(Text));
@@ -99,11 +109,23 @@ const TTextStamp* TextStampOf(const AnsiString& Text) {
     const int width = QFontMetrics(CanvasFont()).horizontalAdvance(text);
     if (width > MaxStampWidth)
         return nullptr;
-    if (shortStamps.size() + longStamps.size() >= MaxStamps) {
-        shortStamps.clear();
-        longStamps.clear();
-    }
     if (isShort)
         return &shortStamps.emplace(Packed(Text), Render(text, width)).first->second;
     return &longStamps.emplace(Text, Render(text, width)).first->second;
+}
+
+void ReserveTextStamps(std::size_t Count) {
+    if (TextStampCount() + Count <= MaxStamps)
+        return;
+    ShortStamps().clear();
+    LongStamps().clear();
+    ++Generation;
+}
+
+std::uint64_t TextStampGeneration() {
+    return Generation;
+}
+
+std::size_t TextStampCount() {
+    return ShortStamps().size() + LongStamps().size();
 }

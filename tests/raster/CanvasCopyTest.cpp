@@ -1,5 +1,5 @@
 // Copying between canvases and growing a surface.
-#include "tests/platform/CanvasTestSupport.h"
+#include "tests/raster/CanvasTestSupport.h"
 #include "tests/view/TapeMachines.h"
 #include "view/TapePicture.h"
 

@@ -1,6 +1,6 @@
 // Text on the canvas: the font, the opaque box, and the stamped fast path
 // against a plain painter.
-#include "tests/platform/CanvasTestSupport.h"
+#include "tests/raster/CanvasTestSupport.h"
 #include "tests/view/TapeMachines.h"
 #include "view/TapePicture.h"
 

@@ -1,5 +1,5 @@
 // The canvas's pixels, operation by operation.
-#include "tests/platform/CanvasTestSupport.h"
+#include "tests/raster/CanvasTestSupport.h"
 #include "tests/view/TapeMachines.h"
 #include "view/TapePicture.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the drawing tests share: a GUI application to render fonts with, and
 // a plain painter that draws a composed picture the slow, obvious way.
-#include "platform/Canvas.h"
-#include "platform/TextStamp.h"
+#include "raster/Canvas.h"
+#include "raster/TextStamp.h"
 #include "tests/support/PlainPainter.h"
 
 #include <QApplication>

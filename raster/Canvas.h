@@ -1,0 +1,114 @@
+#pragma once
+// A drawing canvas over a 32-bit image, giving exactly the pixels the tape
+// picture is drawn with: rectangles that fill up to but not including their
+// right and bottom edges and outline the pixels just inside them, lines that
+// leave out their end point, and text on an opaque box of the brush colour.
+//
+// A composed picture drawn over the one drawn before it is redrawn only
+// where the two differ, and a copy of a whole surface onto a canvas that
+// already holds its previous picture moves only what changed since: a
+// running machine changes a few cells of a picture of hundreds.
+#include "machine/AnsiString.h"
+#include "raster/AreaList.h"
+#include "raster/Primitives.h"
+#include "view/CanvasOps.h"
+#include "view/TapeGeometry.h"
+
+#include <QImage>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;
+};
+
+class TCanvas {
+public:
+    // A white surface of Width x Height (none when either is 0 or less).
+    TCanvas(int Width, int Height);
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TBrush Brush;
+
+    void Rectangle(int X1, int Y1, int X2, int Y2);
+    void MoveTo(int X, int Y);
+    void LineTo(int X, int Y);
+    // Text in the code page's bytes, converted for drawing here and nowhere else.
+    void TextOut(int X, int Y, const AnsiString& Text);
+    // Copies Source's pixels in SourceRect into Dest, scaled when the two
+    // differ in size. Parts of SourceRect outside Source's surface read as white.
+    void CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& SourceRect);
+    // The whole surface.
+    TRect ClipRect() const;
+
+    // Carries out a composed picture, marking the canvas changed once. The
+    // pixels are those of carrying out its operations one after the other.
+    void Draw(const TCanvasOps& Ops);
+
+    TPoint PenPos() const { return FPenPos; }
+    const QImage& Surface() const { return FSurface; }
+    // Grows the surface to at least Width x Height, keeping its pixels and
+    // filling the new part white; it never shrinks.
+    void Enlarge(int Width, int Height);
+    // Called after every change of the pixels (once per Draw or CopyRect).
+    void SetOnChange(std::function<void()> OnChange) { FOnChange = std::move(OnChange); }
+    // The areas that the latest change touched; nothing else changed.
+    const TAreaList& LastChange() const { return FLastChange; }
+
+    // The pixel height of a line of text in the canvas's font.
+    static int TextHeight();
+    // The advance of a text in the canvas's font.
+    static int TextWidth(const AnsiString& Text);
+
+    // One drawing operation of a picture with what it is drawn with, and
+    // every pixel it can touch.
+    struct TItem {
+        TCanvasOpKind Kind = TCanvasOpKind::Rectangle;
+        TPoint From, To; // Rectangle: corners; LineTo: the line; TextOut: From
+        TFill Fill{};
+        const TTextStamp* Stamp = nullptr; // TextOut; null when painted
+        TRect Bounds;
+    };
+
+private:
+    // What a Draw draws over: the items of the picture the surface holds
+    // now, valid while nothing else has drawn on it.
+    struct TKeptItem {
+        TItem Item;
+        AnsiString Text;
+    };
+
+    bool Gather(const TCanvasOps& Ops);
+    bool FindChanges();
+    void DrawWhole();
+    void DrawChanges();
+    void Keep(bool Whole);
+    void Changed();
+    void ChangedWhole();
+    void ChangedIn(const TRect& Area);
+
+    QImage FSurface;
+    TPoint FPenPos;
+    std::function<void()> FOnChange;
+    TAreaList FLastChange;
+
+    // Counts changes of the pixels; a kept picture or mirror is valid only
+    // for the count it was made at.
+    std::uint64_t FVersion = 0;
+    const std::uint64_t FId;
+
+    std::vector<TItem> FItems;          // the picture being drawn
+    std::vector<const AnsiString*> FTexts; // its texts, in the caller's list
+    std::vector<TKeptItem> FKept;
+    std::vector<int> FDiffering;        // indices of items that differ from the kept ones
+    bool FKeptValid = false;
+    std::uint64_t FKeptVersion = 0, FKeptGeneration = 0;
+
+    // This surface as a copy of another's, made by CopyRect.
+    struct TMirror {
+        std::uint64_t SourceId = 0, SourceVersion = 0, OwnVersion = 0;
+    } FMirror;
+};
