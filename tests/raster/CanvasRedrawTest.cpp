@@ -1,0 +1,280 @@
+// A picture drawn over the one before it is redrawn only where the two
+// differ; the result must always be the picture drawn whole on a blank
+// surface, whatever the two lists are.
+#include "machine/AnsiCodec.h"
+#include "tests/raster/CanvasTestSupport.h"
+#include "tests/view/TapeMachines.h"
+#include "view/TapePicture.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int Width = 200, Height = 150;
+
+// Random pictures: every list starts by setting the brush and the pen, so
+// that it draws the same whatever was drawn before it; half of them then
+// cover the whole surface first, as the step display does.
+class TPictureMaker {
+public:
+    explicit TPictureMaker(unsigned Seed) : FRandom(Seed) {}
+
+    TCanvasOps Picture(int Count) {
+        TCanvasOps ops{TCanvasOp::SetBrush(clWhite, bsSolid), TCanvasOp::MoveTo(0, 0)};
+        if (Pick(2))
+            ops.push_back(TCanvasOp::Rectangle(0, 0, Width, Height));
+        for (int i = 0; i < Count; ++i)
+            ops.push_back(Op());
+        return ops;
+    }
+
+    TCanvasOp Op() {
+        switch (Pick(10)) {
+        case 0:
+            return TCanvasOp::SetBrush(Pick(2) ? clWhite : ColorFromRgb(Pick(256), 90, 30),
+                                       Pick(4) ? bsSolid : bsClear);
+        case 1:
+        case 2:
+        case 3: {
+            const int x = Coord(Width), y = Coord(Height);
+            return TCanvasOp::Rectangle(x, y, x + Pick(60) - 5, y + Pick(40) - 5);
+        }
+        case 4:
+            return TCanvasOp::MoveTo(Coord(Width), Coord(Height));
+        case 5:
+        case 6:
+            return TCanvasOp::LineTo(Coord(Width), Coord(Height));
+        default:
+            return TCanvasOp::TextOut(Coord(Width), Coord(Height), Text());
+        }
+    }
+
+    // Changes, inserts or removes Count operations after the first two.
+    void Mutate(TCanvasOps& Ops, int Count) {
+        for (int i = 0; i < Count; ++i) {
+            const int at = 2 + Pick(static_cast<int>(Ops.size()) - 2);
+            switch (Pick(4)) {
+            case 0:
+                Ops.insert(Ops.begin() + at, Op());
+                break;
+            case 1:
+                if (Ops.size() > 3)
+                    Ops.erase(Ops.begin() + at);
+                break;
+            default:
+                Ops[at] = Op();
+                break;
+            }
+        }
+    }
+
+    int Pick(int N) { return std::uniform_int_distribution<int>(0, N - 1)(FRandom); }
+
+private:
+    // Mostly on the surface, sometimes beyond any of its edges.
+    int Coord(int Size) { return Pick(Size + 40) - 20; }
+    AnsiString Text() {
+        static const std::vector<AnsiString> texts = {
+            "0", "1", "B", "q1", "WWWWWWWW", "", "state_with_a_long_name",
+            UnicodeToAnsi(u"漢字"), UnicodeToAnsi(u"ｶﾅ"), "x"};
+        return texts[Pick(static_cast<int>(texts.size()))];
+    }
+
+    std::mt19937 FRandom;
+};
+
+// The pictures' operations carried out one call after the other on a blank
+// surface: what drawing them as pictures must give.
+QImage DrawnCallByCall(const std::vector<TCanvasOps>& Pictures) {
+    TCanvas canvas(Width, Height);
+    for (const TCanvasOps& ops : Pictures) {
+        for (const TCanvasOp& op : ops) {
+            switch (op.Kind) {
+            case TCanvasOpKind::SetBrush:
+                canvas.Brush.Color = op.Color;
+                canvas.Brush.Style = op.Style;
+                break;
+            case TCanvasOpKind::Rectangle:
+                canvas.Rectangle(op.X1, op.Y1, op.X2, op.Y2);
+                break;
+            case TCanvasOpKind::MoveTo:
+                canvas.MoveTo(op.X1, op.Y1);
+                break;
+            case TCanvasOpKind::LineTo:
+                canvas.LineTo(op.X1, op.Y1);
+                break;
+            case TCanvasOpKind::TextOut:
+                canvas.TextOut(op.X1, op.Y1, op.Text);
+                break;
+            }
+        }
+    }
+    return canvas.Surface();
+}
+
+struct TRedrawCase {
+    const char* Name;
+    int Changes; // operations changed between the two pictures; -1: unrelated
+};
+
+class CanvasRedrawTest : public testing::TestWithParam<TRedrawCase> {
+protected:
+    static void SetUpTestSuite() { EnsureGuiApplication(); }
+};
+
+TEST_P(CanvasRedrawTest, SecondPictureEqualsItsWholeDrawing) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        TPictureMaker maker(seed * 7919 + GetParam().Changes);
+        const TCanvasOps first = maker.Picture(60);
+        TCanvasOps second = first;
+        if (GetParam().Changes < 0)
+            second = maker.Picture(60);
+        else
+            maker.Mutate(second, GetParam().Changes);
+
+        TCanvas canvas(Width, Height);
+        canvas.Draw(first);
+        canvas.Draw(second);
+        ASSERT_TRUE(canvas.Surface() == DrawnCallByCall({first, second})) << "seed " << seed;
+        // And once more, so that what was kept after a partial redraw is right too.
+        canvas.Draw(first);
+        ASSERT_TRUE(canvas.Surface() == DrawnCallByCall({first, second, first}))
+            << "seed " << seed << ", back";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomPairs, CanvasRedrawTest,
+                         testing::Values(TRedrawCase{"SamePicture", 0},
+                                         TRedrawCase{"OneOperation", 1},
+                                         TRedrawCase{"ThreeOperations", 3},
+                                         TRedrawCase{"TwelveOperations", 12},
+                                         TRedrawCase{"Unrelated", -1}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+class CanvasRedrawAreaTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureGuiApplication(); }
+};
+
+// One step of a machine: the written cell, the old and the new marker with
+// their state texts; nothing near the rest of the 389 x 3000 surface.
+TEST_F(CanvasRedrawAreaTest, AStepRedrawsOnlyAroundTheWrittenCellAndTheMarkers) {
+    TMachine machine = MachineWithHeadAt(40, 20);
+    TCanvas canvas(389, 3000);
+    TCanvasOps ops;
+    ComposeStepDisplay(machine, 389, 3000, ops);
+    canvas.Draw(ops);
+    ASSERT_EQ(canvas.LastChange().Area(), 389LL * 3000);
+
+    AnsiString message;
+    ASSERT_TRUE(machine.ParseProgram({"q 20 wide_text q R"}, message));
+    ASSERT_EQ(machine.Step().Outcome, soContinue);
+    ComposeStepDisplay(machine, 389, 3000, ops);
+    canvas.Draw(ops);
+    EXPECT_LE(canvas.LastChange().Count(), 3);
+    EXPECT_LT(canvas.LastChange().Area(), 3 * 60 * 60);
+    for (const TRect& area : canvas.LastChange()) {
+        EXPECT_GE(area.Top, 60); // row 1 only: cells 12 to 23
+        EXPECT_LE(area.Bottom, 130);
+    }
+    TCanvas blank(389, 3000);
+    blank.Draw(ops);
+    EXPECT_TRUE(canvas.Surface() == blank.Surface());
+}
+
+// Whatever else draws on the surface makes the next picture a whole one:
+// a partial redraw would leave the stray drawing standing.
+TEST_F(CanvasRedrawAreaTest, OtherDrawingInBetweenIsPaintedOver) {
+    const TCanvasOps picture = ComposeStepDisplay(MachineWithHeadAt(30, 5), Width, Height);
+    TCanvas stranger(Width, Height);
+    stranger.Brush.Color = clBlack;
+    stranger.Rectangle(0, 0, Width, Height);
+    const std::vector<std::pair<const char*, std::function<void(TCanvas&)>>> strays = {
+        {"Rectangle", [](TCanvas& C) { C.Rectangle(100, 100, 140, 140); }},
+        {"LineTo", [](TCanvas& C) { C.MoveTo(0, 149); C.LineTo(199, 0); }},
+        {"TextOut", [](TCanvas& C) { C.TextOut(150, 120, "stray"); }},
+        {"CopyRect", [&](TCanvas& C) { C.CopyRect({0, 0, 50, 50}, stranger, {0, 0, 50, 50}); }},
+        {"Enlarge", [](TCanvas& C) { C.Enlarge(Width, Height + 60); }},
+    };
+    for (const auto& [name, stray] : strays) {
+        TCanvas canvas(Width, Height);
+        canvas.Draw(picture);
+        stray(canvas);
+        canvas.Draw(picture);
+        TCanvas blank(canvas.Surface().width(), canvas.Surface().height());
+        blank.Draw(picture);
+        EXPECT_TRUE(canvas.Surface() == blank.Surface()) << name;
+    }
+}
+
+// The copy of a whole surface onto one that holds the source's previous
+// picture moves only the change, and any other change on either side makes
+// it a whole copy again.
+TEST_F(CanvasRedrawAreaTest, CopiesFollowTheSourceAfterEveryKindOfChange) {
+    TPictureMaker maker(4242);
+    TCanvas hidden(Width, Height), visible(Width, Height), other(Width, Height);
+    other.Draw(maker.Picture(40));
+    TCanvasOps ops = maker.Picture(60);
+    const TRect all = visible.ClipRect();
+    const auto copyAndCheck = [&](const char* What) {
+        visible.CopyRect(all, hidden, all);
+        EXPECT_TRUE(visible.Surface() == hidden.Surface()) << What;
+    };
+    hidden.Draw(ops);
+    copyAndCheck("first copy");
+    int partial = 0;
+    for (int round = 0; round < 20; ++round) {
+        maker.Mutate(ops, 2);
+        hidden.Draw(ops);
+        copyAndCheck("after a small change");
+        partial += visible.LastChange().Area() < Width * Height;
+    }
+    EXPECT_GT(partial, 0); // the partial copy was taken
+
+    copyAndCheck("with nothing changed");
+    maker.Mutate(ops, 1);
+    hidden.Draw(ops);
+    visible.Rectangle(10, 10, 190, 140);
+    copyAndCheck("after drawing on the destination");
+    maker.Mutate(ops, 1);
+    hidden.Draw(ops);
+    maker.Mutate(ops, 1);
+    hidden.Draw(ops);
+    copyAndCheck("after two changes of the source");
+    visible.CopyRect(all, other, all);
+    maker.Mutate(ops, 1);
+    hidden.Draw(ops);
+    copyAndCheck("after a copy from another source");
+}
+
+// More distinct texts than the stamp cache keeps, over several pictures on
+// two canvases, as when Set > Table gives one new tape after another: the
+// cache starts over between pictures, never under one being drawn, and a
+// picture kept for comparison never draws with a stamp freed since.
+TEST_F(CanvasRedrawAreaTest, MoreTextsThanTheCacheKeepsAcrossPictures) {
+    TCanvas hidden(389, 3000), visible(389, 3000);
+    const TRect all = visible.ClipRect();
+    const std::uint64_t generation = TextStampGeneration();
+    for (int picture = 0; picture < 9; ++picture) {
+        TMachine machine;
+        std::vector<AnsiString> cells;
+        for (int i = 0; i < TMachine::MaxCells - 1; ++i)
+            cells.push_back("t" + std::to_string(picture) + "_" + std::to_string(i));
+        ASSERT_TRUE(machine.ResetTape("s" + std::to_string(picture), cells));
+        TCanvasOps ops = ComposeStepDisplay(machine, 389, 3000);
+        hidden.Draw(ops);
+        visible.CopyRect(all, hidden, all);
+        // A small change that overlaps kept texts: the redraw stamps them again.
+        ops[3] = TCanvasOp::Rectangle(10, 10, 200, 40);
+        hidden.Draw(ops);
+        visible.CopyRect(all, hidden, all);
+        TCanvas blank(389, 3000);
+        blank.Draw(ops);
+        ASSERT_TRUE(visible.Surface() == blank.Surface()) << "picture " << picture;
+    }
+    EXPECT_GT(TextStampGeneration(), generation);
+}
+
+} // namespace
