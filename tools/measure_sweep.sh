@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# Measures from outside, as a person sees it, how many steps per second
+# Quintape shows with Set > Timer 1 in a real X window. It starts a virtual X
+# server of its own, starts the given Quintape in it and drives it like a
+# person: types a four-lap sweep into the program box, Set > Table with state
+# 1 and the tape "<" and 500 cells "0", Set > Timer 1, Start. Then it reads
+# the window's picture again and again until the picture has stopped
+# changing, and counts from the click on Start to the first read that showed
+# the final picture. The sweep halts by itself after 4,008 steps.
+#
+# Usage: tools/measure_sweep.sh [--runs N] [--poll-ms MS] [--shots DIR] QUINTAPE
+#   --runs N     runs, each in a fresh X server and program (default 1);
+#                with more than one, the median is printed last
+#   --poll-ms MS pause between two reads of the window (default 20); a read
+#                itself takes a few tens of milliseconds
+#   --shots DIR  keeps a PNG of the window about every half second of the
+#                run, and the final one, to check what was drawn
+#
+# Each run prints one line; the last line reads "... N steps/s".
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/ensure_packages.sh"
+
+usage() {
+    sed -n '/^# Usage:/,/^# Each run/p' "$0" | sed 's/^# \{0,1\}//' >&2
+    exit 2
+}
+
+runs=1
+poll_ms=20
+shots=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --runs) runs="${2:?}"; shift 2 ;;
+    --poll-ms) poll_ms="${2:?}"; shift 2 ;;
+    --shots) shots="${2:?}"; shift 2 ;;
+    -h | --help) usage ;;
+    -*) usage ;;
+    *) break ;;
+    esac
+done
+[ $# -eq 1 ] || usage
+quintape="$(realpath "$1")"
+[ -x "$quintape" ] || { echo "measure_sweep: $1 is no executable" >&2; exit 2; }
+
+packages=(xvfb xdotool x11-apps coreutils)
+[ -n "$shots" ] && packages+=(imagemagick)
+ensure_packages "${packages[@]}" || { echo "measure_sweep: package installation failed" >&2; exit 1; }
+
+readonly steps=4008
+# Four laps of the sweep, each lap with states of its own, so that the left
+# walk of the fourth lap finds no rule for "<" and the machine halts.
+readonly program=(
+    "1 < < 0 R"
+    "0 0 1 0 R" "0 1 0 0 R" "0 B B 3 L"
+    "3 0 0 3 L" "3 1 1 3 L" "3 < < 2 R"
+    "2 0 1 2 R" "2 1 0 2 R" "2 B B 5 L"
+    "5 0 0 5 L" "5 1 1 5 L" "5 < < 4 R"
+    "4 0 1 4 R" "4 1 0 4 R" "4 B B 7 L"
+    "7 0 0 7 L" "7 1 1 7 L" "7 < < 6 R"
+    "6 0 1 6 R" "6 1 0 6 R" "6 B B 9 L"
+    "9 0 0 9 L" "9 1 1 9 L"
+)
+# The picture must stay the same this long before it counts as final.
+readonly still_us=3000000
+# Only keeps a broken run from going on for ever.
+readonly limit_us=300000000
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    local pid
+    for pid in $app_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    app_pid=""
+    xvfb_pid=""
+}
+trap 'cleanup; rm -rf "$work"' EXIT
+
+fail() {
+    echo "measure_sweep: $*" >&2
+    if [ -n "$shots" ] && [ -n "$xvfb_pid" ]; then
+        mkdir -p "$shots"
+        xwd -silent -root >"$work/failure.xwd" && convert xwd:"$work/failure.xwd" "$shots/failure.png" &&
+            echo "measure_sweep: the screen is in $shots/failure.png" >&2
+    fi
+    exit 1
+}
+
+# Lines joined by carriage returns, which xdotool types as Return.
+joined() {
+    local IFS=$'\r'
+    echo -n "$*"
+}
+
+start_x() {
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$work/display" ] || fail "the X server did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# The id of the program's only visible window with this title.
+wait_for_window() {
+    local title="$1" id=""
+    for _ in $(seq 100); do
+        id="$(xdotool search --all --onlyvisible --pid "$app_pid" --name "$title" 2>/dev/null | head -n1)" || true
+        [ -n "$id" ] && break
+        sleep 0.05
+    done
+    [ -n "$id" ] || fail "no window \"$title\" appeared"
+    echo "$id"
+}
+
+click_at() { # window, x, y in the window
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    sleep 0.2
+}
+
+# Opens the Set menu's item at position Index (0 Table, 1 Timer): a click on
+# File, the arrow to Set, down to the item, Return.
+set_menu() {
+    local keys=(Right)
+    for _ in $(seq "$2"); do keys+=(Down); done
+    click_at "$1" 15 8
+    xdotool key "${keys[@]}" Return
+}
+
+# One run: sets figure to the steps per second.
+measure_once() {
+    local run="$1"
+    start_x
+    QT_QPA_PLATFORM=xcb "$quintape" >"$work/quintape.log" 2>&1 &
+    app_pid=$!
+    local main
+    main="$(wait_for_window '^Quintape$|- Quintape$')"
+    sleep 0.5
+    # The client area is 591 x 405 below the menu bar.
+    local height menu
+    height="$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')"
+    menu=$((height - 405))
+
+    click_at "$main" 84 $((menu + 160))
+    xdotool key ctrl+a BackSpace
+    xdotool type --delay 1 "$(joined "${program[@]}")"
+
+    set_menu "$main" 0
+    local table
+    table="$(wait_for_window '^Table$')"
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type --delay 1 1
+    click_at "$table" 60 150
+    xdotool key ctrl+a BackSpace
+    local tape=("<")
+    for _ in $(seq 500); do tape+=(0); done
+    xdotool type --delay 1 "$(joined "${tape[@]}")"
+    click_at "$table" 52 324
+
+    set_menu "$main" 1
+    local timer
+    timer="$(wait_for_window '^Timer Interval Set$')"
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type --delay 1 1
+    click_at "$timer" 60 68
+    sleep 1
+
+    local windows
+    windows="$(xdotool search --onlyvisible --pid "$app_pid" | wc -l)"
+    [ "$windows" -eq 1 ] || fail "a dialog is still open before Start"
+
+    # Start, then read the window until its picture has stayed the same long
+    # enough. Each read is stamped when it has returned, so a late read can
+    # only make the figure smaller, never larger.
+    local reads="$work/reads" shot_every_us=500000 next_shot=0
+    : >"$reads"
+    xdotool mousemove --window "$main" 69 $((menu + 316))
+    local clicked=${EPOCHREALTIME/./}
+    xdotool click 1
+    local last="" since=0 t h
+    while :; do
+        xwd -silent -id "$main" >"$work/read.xwd"
+        t=${EPOCHREALTIME/./}
+        h="$(md5sum <"$work/read.xwd")"
+        h="${h%% *}"
+        echo "$t $h" >>"$reads"
+        if [ -n "$shots" ] && [ "$t" -ge "$next_shot" ]; then
+            cp "$work/read.xwd" "$work/shot-$run-$(((t - clicked) / 1000)).xwd"
+            next_shot=$((t + shot_every_us))
+        fi
+        if [ "$h" = "$last" ]; then
+            [ $((t - since)) -ge "$still_us" ] && break
+        else
+            last="$h"
+            since="$t"
+        fi
+        [ $((t - clicked)) -lt "$limit_us" ] || fail "the picture did not settle"
+        sleep "$pause"
+    done
+
+    windows="$(xdotool search --onlyvisible --pid "$app_pid" | wc -l)"
+    [ "$windows" -eq 1 ] || fail "a message appeared during the run"
+    local changes
+    changes="$(cut -d' ' -f2 "$reads" | uniq | wc -l)"
+    [ "$changes" -gt 10 ] || fail "the picture hardly changed: did the run start?"
+    local first_final
+    first_final="$(awk -v h="$last" '$2 == h { print $1; exit }' "$reads")"
+    if [ -n "$shots" ]; then
+        mkdir -p "$shots"
+        cp "$work/read.xwd" "$work/shot-$run-final.xwd"
+        for f in "$work"/shot-"$run"-*.xwd; do
+            convert "xwd:$f" "$shots/$(basename "${f%.xwd}").png"
+        done
+    fi
+    cleanup
+    figure="$(awk -v n="$steps" -v us=$((first_final - clicked)) \
+        'BEGIN { printf "%.0f", n / (us / 1e6) }')"
+}
+
+pause="$(awk -v ms="$poll_ms" 'BEGIN { print ms / 1000 }')"
+figures=()
+for run in $(seq "$runs"); do
+    measure_once "$run"
+    figures+=("$figure")
+    echo "Run $run: sweep of $steps steps at Set > Timer 1 in a real window: $figure steps/s"
+done
+if [ "$runs" -gt 1 ]; then
+    median="$(printf '%s\n' "${figures[@]}" | sort -n | awk '{ v[NR] = $1 } END {
+        print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')"
+    echo "Median of $runs runs (${figures[*]}): $median steps/s"
+fi
