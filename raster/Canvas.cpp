@@ -16,11 +16,6 @@ constexpr QRgb White = 0xFFFFFFFF;
 // that reaches into it is carried out.
 constexpr int BandHeight = 64;
 
-// A picture that differs from the one under it in more operations than this,
-// or over more than a quarter of the surface, is drawn whole: finding what
-// overlaps the changes would then cost more than it saves.
-constexpr int MaxChangedItems = 64;
-
 std::uint64_t NewCanvasId() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
@@ -39,31 +34,6 @@ TRect LineBounds(TPoint From, TPoint To) {
 
 TRect StampBounds(int X, int Y, const TTextStamp& Stamp) {
     return {X + Stamp.Left, Y + Stamp.Top, X + Stamp.Right, Y + Stamp.Bottom};
-}
-
-void DrawItem(const TPixels& Pixels, const TCanvas::TItem& Item) {
-    switch (Item.Kind) {
-    case TCanvasOpKind::Rectangle:
-        DrawRectangle(Pixels, Item.From.X, Item.From.Y, Item.To.X, Item.To.Y, Item.Fill);
-        break;
-    case TCanvasOpKind::LineTo:
-        DrawLine(Pixels, Item.From, Item.To);
-        break;
-    case TCanvasOpKind::TextOut:
-        DrawStamp(Pixels, Item.From.X, Item.From.Y, *Item.Stamp, Item.Fill);
-        break;
-    default:
-        break;
-    }
-}
-
-bool SameItem(const TCanvas::TItem& A, const AnsiString* TextA, const TCanvas::TItem& B,
-              const AnsiString& TextB) {
-    if (A.Kind != B.Kind || A.From != B.From || A.Fill != B.Fill)
-        return false;
-    if (A.Kind == TCanvasOpKind::TextOut)
-        return *TextA == TextB;
-    return A.To == B.To;
 }
 
 } // namespace
@@ -193,131 +163,66 @@ void TCanvas::Draw(const TCanvasOps& Ops) {
     // Room is made before the first look-up, so that every stamp this
     // picture looks up stays valid until it has been drawn.
     ReserveTextStamps(texts);
-    const bool canCompare = FKeptValid && FKeptVersion == FVersion &&
-                            FKeptGeneration == TextStampGeneration();
-    if (!canCompare)
-        FKeptValid = false;
-    const bool allStamped = Gather(Ops);
-    if (allStamped && FKeptValid && FindChanges()) {
+    const bool partial = FKeptValid && FKeptVersion == FVersion &&
+                         FKeptGeneration == TextStampGeneration() &&
+                         FKept.Update(Ops, FPenPos, Brush, FLastChange, ClipRect());
+    if (partial) {
         DrawChanges();
-        Changed();
-        Keep(false);
-        return;
+    } else {
+        FKept.Rebuild(Ops, FPenPos, Brush);
+        DrawWhole();
+        FLastChange.Assign(ClipRect());
     }
-    DrawWhole();
-    ChangedWhole();
-    if (allStamped)
-        Keep(true);
-    else
-        FKeptValid = false; // a painted text has no bounds to compare by
+    FPenPos = FKept.PenAfter();
+    Brush = FKept.BrushAfter();
+    Changed();
+    FKeptValid = true;
+    FKeptVersion = FVersion;
+    FKeptGeneration = TextStampGeneration();
 }
 
-// Turns the operations into items with the pen and brush they are drawn
-// with, leaving the pen and brush as carrying them out would. Texts that
-// the picture under this one has at the same place keep their stamp.
-// False when some text has no stamp.
-bool TCanvas::Gather(const TCanvasOps& Ops) {
-    FItems.clear();
-    FTexts.clear();
-    bool allStamped = true;
-    for (const TCanvasOp& op : Ops) {
-        TItem item;
-        item.Kind = op.Kind;
-        item.Fill = MakeFill(Brush.Color, Brush.Style);
-        const AnsiString* text = nullptr;
-        switch (op.Kind) {
-        case TCanvasOpKind::SetBrush:
-            Brush.Color = op.Color;
-            Brush.Style = op.Style;
-            continue;
-        case TCanvasOpKind::MoveTo:
-            FPenPos = {op.X1, op.Y1};
-            continue;
-        case TCanvasOpKind::Rectangle:
-            item.From = {op.X1, op.Y1};
-            item.To = {op.X2, op.Y2};
-            item.Bounds = RectangleBounds(op.X1, op.Y1, op.X2, op.Y2);
-            break;
-        case TCanvasOpKind::LineTo:
-            item.From = FPenPos;
-            item.To = {op.X1, op.Y1};
-            item.Bounds = LineBounds(item.From, item.To);
-            FPenPos = item.To;
-            break;
-        case TCanvasOpKind::TextOut: {
-            item.From = {op.X1, op.Y1};
-            text = &op.Text;
-            const std::size_t i = FItems.size();
-            if (FKeptValid && i < FKept.size() &&
-                FKept[i].Item.Kind == TCanvasOpKind::TextOut && FKept[i].Text == op.Text)
-                item.Stamp = FKept[i].Item.Stamp;
-            else
-                item.Stamp = TextStampOf(op.Text);
-            if (item.Stamp != nullptr) {
-                item.Bounds = StampBounds(op.X1, op.Y1, *item.Stamp);
-                FPenPos = {op.X1 + item.Stamp->Width, op.Y1};
-            } else {
-                allStamped = false;
-                FPenPos = {op.X1 + PaintedTextWidth(op.Text), op.Y1};
-            }
-            break;
-        }
-        }
-        FItems.push_back(item);
-        FTexts.push_back(text);
+void TCanvas::DrawItem(const TPixels& Pixels, int I, const TRect& Clip) {
+    const TPictureItem& item = FKept.Item(I);
+    const TPixels& pixels = Pixels;
+    switch (item.Kind) {
+    case TCanvasOpKind::Rectangle:
+        DrawRectangle(pixels, item.From.X, item.From.Y, item.To.X, item.To.Y, item.Fill);
+        break;
+    case TCanvasOpKind::LineTo:
+        DrawLine(pixels, item.From, item.To);
+        break;
+    case TCanvasOpKind::TextOut:
+        if (item.Stamp != nullptr)
+            DrawStamp(pixels, item.From.X, item.From.Y, *item.Stamp, item.Fill);
+        else
+            PaintText(FSurface, Clip, item.From.X, item.From.Y, FKept.Text(I), item.Fill);
+        break;
+    default:
+        break;
     }
-    return allStamped;
-}
-
-// Lists the items that differ from the kept picture's and the areas they
-// cover, old and new. False when the changes are too many to be worth it.
-bool TCanvas::FindChanges() {
-    const int count = static_cast<int>(FItems.size());
-    const int kept = static_cast<int>(FKept.size());
-    const TRect all = ClipRect();
-    FDiffering.clear();
-    FLastChange.Clear();
-    for (int i = 0; i < std::max(count, kept); ++i) {
-        if (i < count && i < kept && SameItem(FItems[i], FTexts[i], FKept[i].Item, FKept[i].Text))
-            continue;
-        if (static_cast<int>(FDiffering.size()) == MaxChangedItems)
-            return false;
-        FDiffering.push_back(i);
-        if (i < kept && !FLastChange.Add(FKept[i].Item.Bounds, all))
-            return false;
-        if (i < count && !FLastChange.Add(FItems[i].Bounds, all))
-            return false;
-    }
-    const long long surface = static_cast<long long>(all.Width()) * all.Height();
-    return FLastChange.Area() * 4 <= surface;
 }
 
 // Every item that reaches into a changed area, in the picture's order and
 // clipped to the area: the pixels there come out as a whole drawing gives.
 void TCanvas::DrawChanges() {
+    const int count = FKept.Count();
     for (const TRect& area : FLastChange) {
         const TPixels pixels(FSurface, area);
-        for (const TItem& item : FItems) {
-            if (Overlap(item.Bounds, area))
-                DrawItem(pixels, item);
+        for (int i = 0; i < count; ++i) {
+            if (Overlap(FKept.Bounds(i), area))
+                DrawItem(pixels, i, area);
         }
     }
 }
 
 void TCanvas::DrawWhole() {
     const TRect all = ClipRect();
-    if (std::any_of(FItems.begin(), FItems.end(), [](const TItem& item) {
-            return item.Kind == TCanvasOpKind::TextOut && item.Stamp == nullptr;
-        })) {
+    const int count = FKept.Count();
+    if (FKept.HasPainted()) {
         // A text too wide for a stamp is painted; keep to the plain order.
         const TPixels pixels(FSurface);
-        for (std::size_t i = 0; i < FItems.size(); ++i) {
-            const TItem& item = FItems[i];
-            if (item.Kind == TCanvasOpKind::TextOut && item.Stamp == nullptr)
-                PaintText(FSurface, all, item.From.X, item.From.Y, *FTexts[i], item.Fill);
-            else
-                DrawItem(pixels, item);
-        }
+        for (int i = 0; i < count; ++i)
+            DrawItem(pixels, i, all);
         return;
     }
     // Band by band, each band's items in their order: the same pixels as
@@ -326,37 +231,12 @@ void TCanvas::DrawWhole() {
     for (int top = 0; top < height; top += BandHeight) {
         const TRect band{0, top, all.Right, std::min(top + BandHeight, height)};
         const TPixels pixels(FSurface, band);
-        for (const TItem& item : FItems) {
-            if (item.Bounds.Top < band.Bottom && band.Top < item.Bounds.Bottom)
-                DrawItem(pixels, item);
+        for (int i = 0; i < count; ++i) {
+            const TRect& bounds = FKept.Bounds(i);
+            if (bounds.Top < band.Bottom && band.Top < bounds.Bottom)
+                DrawItem(pixels, i, band);
         }
     }
-}
-
-// Remembers the picture now on the surface, for the next Draw to compare
-// with: all of it, or only the items that changed.
-void TCanvas::Keep(bool Whole) {
-    const std::size_t count = FItems.size();
-    FKept.resize(count);
-    auto keep = [&](std::size_t i) {
-        FKept[i].Item = FItems[i];
-        if (FTexts[i] != nullptr)
-            FKept[i].Text = *FTexts[i];
-        else
-            FKept[i].Text.clear();
-    };
-    if (Whole || !FKeptValid) {
-        for (std::size_t i = 0; i < count; ++i)
-            keep(i);
-    } else {
-        for (const int i : FDiffering) {
-            if (static_cast<std::size_t>(i) < count)
-                keep(i);
-        }
-    }
-    FKeptValid = true;
-    FKeptVersion = FVersion;
-    FKeptGeneration = TextStampGeneration();
 }
 
 void TCanvas::Enlarge(int Width, int Height) {

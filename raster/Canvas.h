@@ -10,19 +10,13 @@
 // running machine changes a few cells of a picture of hundreds.
 #include "machine/AnsiString.h"
 #include "raster/AreaList.h"
-#include "raster/Primitives.h"
+#include "raster/KeptPicture.h"
 #include "view/CanvasOps.h"
 #include "view/TapeGeometry.h"
 
 #include <QImage>
 #include <cstdint>
 #include <functional>
-#include <vector>
-
-struct TBrush {
-    TColor Color = clWhite;
-    TBrushStyle Style = bsSolid;
-};
 
 class TCanvas {
 public:
@@ -63,29 +57,10 @@ public:
     // The advance of a text in the canvas's font.
     static int TextWidth(const AnsiString& Text);
 
-    // One drawing operation of a picture with what it is drawn with, and
-    // every pixel it can touch.
-    struct TItem {
-        TCanvasOpKind Kind = TCanvasOpKind::Rectangle;
-        TPoint From, To; // Rectangle: corners; LineTo: the line; TextOut: From
-        TFill Fill{};
-        const TTextStamp* Stamp = nullptr; // TextOut; null when painted
-        TRect Bounds;
-    };
-
 private:
-    // What a Draw draws over: the items of the picture the surface holds
-    // now, valid while nothing else has drawn on it.
-    struct TKeptItem {
-        TItem Item;
-        AnsiString Text;
-    };
-
-    bool Gather(const TCanvasOps& Ops);
-    bool FindChanges();
     void DrawWhole();
     void DrawChanges();
-    void Keep(bool Whole);
+    void DrawItem(const TPixels& Pixels, int I, const TRect& Clip);
     void Changed();
     void ChangedWhole();
     void ChangedIn(const TRect& Area);
@@ -100,10 +75,9 @@ private:
     std::uint64_t FVersion = 0;
     const std::uint64_t FId;
 
-    std::vector<TItem> FItems;          // the picture being drawn
-    std::vector<const AnsiString*> FTexts; // its texts, in the caller's list
-    std::vector<TKeptItem> FKept;
-    std::vector<int> FDiffering;        // indices of items that differ from the kept ones
+    // What the surface shows, valid while nothing else has drawn on it
+    // and the stamps it holds are still kept.
+    TKeptPicture FKept;
     bool FKeptValid = false;
     std::uint64_t FKeptVersion = 0, FKeptGeneration = 0;
 
