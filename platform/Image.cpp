@@ -3,7 +3,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-TImage::TImage(QWidget* Parent) : QWidget(Parent) {}
+// The image paints every pixel of what it is asked to repaint, so nothing
+// beneath it is painted first: a step repaints a few small areas and no more.
+TImage::TImage(QWidget* Parent) : QWidget(Parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 TImage::~TImage() = default;
 
@@ -48,10 +52,12 @@ void TImage::resizeEvent(QResizeEvent*) {
 }
 
 void TImage::paintEvent(QPaintEvent* Event) {
-    if (!FCanvas)
-        return;
     QPainter painter(this);
-    const QRect area = Event->rect() & FCanvas->Surface().rect();
+    const QRect surface = FCanvas ? FCanvas->Surface().rect() : QRect();
+    // Where there is no surface (yet), what would show through instead.
+    for (const QRect& rest : Event->region().subtracted(surface))
+        painter.fillRect(rest, palette().window());
+    const QRect area = Event->rect() & surface;
     if (!area.isEmpty())
         painter.drawImage(area.topLeft(), FCanvas->Surface(), area);
 }

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 
@@ -204,13 +205,27 @@ void TCanvas::DrawItem(const TPixels& Pixels, int I, const TRect& Clip) {
 
 // Every item that reaches into a changed area, in the picture's order and
 // clipped to the area: the pixels there come out as a whole drawing gives.
+// The areas do not overlap, so one pass over the items serves them all.
 void TCanvas::DrawChanges() {
+    if (FLastChange.Empty())
+        return;
+    TRect around = *FLastChange.begin();
+    for (const TRect& area : FLastChange)
+        around = Union(around, area);
+    std::array<TPixels, TAreaList::Capacity> pixels{};
+    int k = 0;
+    for (const TRect& area : FLastChange)
+        pixels[k++] = TPixels(FSurface, area);
     const int count = FKept.Count();
-    for (const TRect& area : FLastChange) {
-        const TPixels pixels(FSurface, area);
-        for (int i = 0; i < count; ++i) {
-            if (Overlap(FKept.Bounds(i), area))
-                DrawItem(pixels, i, area);
+    for (int i = 0; i < count; ++i) {
+        const TRect& bounds = FKept.Bounds(i);
+        if (!Overlap(bounds, around))
+            continue;
+        k = 0;
+        for (const TRect& area : FLastChange) {
+            if (Overlap(bounds, area))
+                DrawItem(pixels[k], i, area);
+            ++k;
         }
     }
 }

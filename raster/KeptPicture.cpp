@@ -1,5 +1,7 @@
 #include "raster/KeptPicture.h"
 
+#include <cstddef>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -28,6 +30,13 @@ TRect BoundsOf(const TPictureItem& Item) {
     default:
         return {};
     }
+}
+
+// The same call, the cheap fields first.
+inline bool SameOp(const TCanvasOp& A, const TCanvasOp& B) {
+    return A.X1 == B.X1 && A.Y1 == B.Y1 && A.Kind == B.Kind && A.X2 == B.X2 && A.Y2 == B.Y2 &&
+           A.Color == B.Color && A.Style == B.Style && A.Text.size() == B.Text.size() &&
+           std::memcmp(A.Text.data(), B.Text.data(), A.Text.size()) == 0;
 }
 
 bool DrawsTheSame(const TPictureItem& A, const TPictureItem& B) {
@@ -108,7 +117,7 @@ bool TKeptPicture::Update(const TCanvasOps& Ops, TPoint Pen, TBrush Brush, TArea
     const int common = std::min(count, kept);
     for (int i = 0; i < common; ++i) {
         const TCanvasOp& op = Ops[i];
-        if (op == FOps[i]) {
+        if (SameOp(op, FOps[i])) {
             if (!penDiffers && !brushDiffers)
                 continue;
             const bool usesPen = op.Kind == TCanvasOpKind::LineTo;

@@ -16,6 +16,7 @@ public:
           FBottom(std::min(Clip.Bottom, Surface.height())), FWidth(Surface.width()),
           FStride(Surface.isNull() ? 0 : Surface.bytesPerLine() / 4),
           FBits(Surface.isNull() ? nullptr : reinterpret_cast<QRgb*>(Surface.bits())) {}
+    TPixels() = default;
     explicit TPixels(QImage& Surface)
         : TPixels(Surface, TRect{0, 0, Surface.width(), Surface.height()}) {}
 
@@ -62,7 +63,7 @@ public:
     }
 
 private:
-    int FLeft, FTop, FRight, FBottom, FWidth;
-    std::ptrdiff_t FStride;
-    QRgb* FBits;
+    int FLeft = 0, FTop = 0, FRight = 0, FBottom = 0, FWidth = 0;
+    std::ptrdiff_t FStride = 0;
+    QRgb* FBits = nullptr;
 };

@@ -18,7 +18,7 @@ TFullPaint ComposeFullPaint(const TMachine& Machine, int Width, int Height);
 
 // The step display on an image of Width x Height: white solid brush, a
 // background that covers the surface exactly, then grid, symbols, marker and
-// state. Ops is cleared first and its storage reused, so a running machine
+// state. Ops is overwritten and its storage reused, so a running machine
 // composes without allocating.
 void ComposeStepDisplay(const TMachine& Machine, int Width, int Height, TCanvasOps& Ops);
 TCanvasOps ComposeStepDisplay(const TMachine& Machine, int Width, int Height);
