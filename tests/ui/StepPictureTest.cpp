@@ -109,11 +109,13 @@ TEST_F(StepPictureTest, HeadInTheLastRow) {
 
 TEST_F(StepPictureTest, NewTapeInTheMiddleOfARun) {
     SetTape("1", Cells(100, "0", "<"));
+    // As Set > Table and Start again leave it: the timer off, a new tape
+    // painted whole, and the run going on from there.
     RunChecked(Sweep, 300, [this](int Tick) {
-        if (Tick == 120) // as Set > Table leaves it: a new tape, painted whole
+        if (Tick == 120 || Tick == 200) {
+            Form1->Timer1->SetEnabled(false);
             SetTape("1", Cells(60, "1", "<"));
-        if (Tick == 200)
-            SetTape("1", Cells(60, "1", "<"));
+        }
     });
 }
 
