@@ -4,7 +4,7 @@
 # user then finds them at once. Included by the top-level CMakeLists.txt
 # rather than added as a subdirectory, so that the folder holds nothing but
 # the programs.
-set(QUINTAPE_INSTALL_EXAMPLESDIR ${CMAKE_INSTALL_BINDIR}/examples CACHE STRING
+set(QUINTAPE_INSTALL_EXAMPLESDIR ${QUINTAPE_INSTALL_PROGRAMDIR}/examples CACHE STRING
     "Where cmake --install puts the example programs")
 
 set(EXAMPLE_PROGRAMS)
