@@ -8,11 +8,11 @@ set(CPACK_PACKAGE_NAME quintape)
 set(CPACK_PACKAGE_VENDOR "The Quintape developers")
 set(CPACK_PACKAGE_CONTACT "The Quintape developers <quintape@invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-tape Turing machine simulator that animates its runs")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "one-tape Turing machine simulator that animates its runs
- Quintape runs a program of five-field instructions (state, symbol read,
- symbol to write, new state, direction) on a tape set by the user, one step
- per timer tick, and redraws the tape as a grid of cells with the head
- marker under the current cell after every step. Example programs included.")
+# CPack puts the summary first and indents the lines that follow it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quintape runs a program of five-field instructions (state, symbol read,
+symbol to write, new state, direction) on a tape set by the user, one step
+per timer tick, and redraws the tape as a grid of cells with the head
+marker under the current cell after every step. Example programs included.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

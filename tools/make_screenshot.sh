@@ -18,22 +18,24 @@ cmake --build build -j "$(nproc)" --target Quintape
 
 # The example and the tape it runs on: it walks right over the ones to the end
 # of the tape, so that the marker passes row after row.
-example="$PWD/build/examples/unary_addition.txt"
+example=unary_addition.txt
 state=q0
-tape=(1 1 1 1 1 1 1 1 1 1 1 1 1 + 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1)
+tape=($(printf '1 %.0s' {1..20}) + $(printf '1 %.0s' {1..19}))
 interval=100   # milliseconds a step
-steps=30       # how far the marker walks before the picture is taken
+steps=38       # how far the marker walks before the picture is taken
 out="$PWD/docs/screenshot.png"
 
-work=$(mktemp -d)
+# The status bar shows the loaded file's path: a short one of its own.
+work=/tmp/quintape
+[ -e "$work" ] && { echo "make_screenshot.sh: $work is in the way" >&2; exit 1; }
 xvfb= app=
 cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
+    for pid in $app $xvfb; do { kill "$pid" && wait "$pid"; } 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT
+mkdir -p "$work/examples"
+cp "build/examples/$example" "$work/examples/"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
@@ -48,8 +50,10 @@ main=$(xdotool search --sync --pid "$app" --name '^Quintape$' | head -n 1)
 sleep 1
 
 # There is no window manager: the menus are reached through the File menu's
-# title, the first on the menu bar, and the arrow keys.
-open_menu() { # the menu's place from File, the item's place in its menu
+# title, the first on the menu bar, and the arrow keys. A click opens File with
+# no item selected, so the first Down selects its first item; Right opens the
+# next menu with its first item selected.
+open_menu() { # Rights from File, then Downs
     xdotool mousemove --window "$main" 14 10 click 1
     sleep 0.3
     for ((i = 0; i < $1; i++)); do xdotool key Right; done
@@ -60,23 +64,27 @@ open_menu() { # the menu's place from File, the item's place in its menu
 type_text() { xdotool type --delay 15 "$1"; }
 
 open_menu 0 2 # File > Load: the file name box has the focus
-type_text "$example"
+type_text "$work/examples/$example"
 xdotool key Return
 sleep 0.8
 
-open_menu 1 1 # Set > Table: the state box has the focus, its "0" selected
+open_menu 1 0 # Set > Table: the state box has the focus, its "0" selected
 type_text "$state"
 xdotool key Tab Tab Tab # past OK and Cancel to the tape box
-type_text "$(printf '%s\n' "${tape[@]}" | head -c -1)"
+for ((i = 0; i < ${#tape[@]}; i++)); do # one symbol a line
+    [ "$i" -gt 0 ] && xdotool key Return
+    type_text "${tape[$i]}"
+done
 xdotool key Tab Return # back to the state box, where Enter presses OK
 sleep 0.5
 
-open_menu 1 2 # Set > Timer
+open_menu 1 1 # Set > Timer: the interval box has the focus, its text selected
 type_text "$interval"
 xdotool key Return
 sleep 0.5
 
-xdotool key Tab space # from the program box to Start
+xdotool mousemove --window "$main" 60 150 click 1 # into the program box
+xdotool key Tab space # from there to Start
 sleep "$(awk "BEGIN { print $steps * $interval / 1000 }")"
 
 mkdir -p "$(dirname "$out")"
