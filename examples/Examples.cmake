@@ -4,8 +4,6 @@
 # user then finds them at once. Included by the top-level CMakeLists.txt
 # rather than added as a subdirectory, so that the folder holds nothing but
 # the programs.
-set(QUINTAPE_INSTALL_EXAMPLESDIR ${CMAKE_INSTALL_BINDIR}/examples CACHE STRING
-    "Where cmake --install puts the example programs")
 
 set(EXAMPLE_PROGRAMS)
 foreach(name add_one_x binary_increment counter palindrome unary_addition unary_doubling)
@@ -28,4 +26,4 @@ if(TARGET Quintape)
     add_dependencies(Quintape example_programs)
 endif()
 
-install(FILES ${EXAMPLE_PROGRAMS} DESTINATION ${QUINTAPE_INSTALL_EXAMPLESDIR})
+install(FILES ${EXAMPLE_PROGRAMS} DESTINATION ${QUINTAPE_INSTALL_PROGRAMDIR}/examples)

@@ -111,8 +111,6 @@ bool TMachine::ResetTape(const AnsiString& NewState, const std::vector<AnsiStrin
     FTapeLength = n;
     for (int i = 0; i < n; ++i)
         FTape[i] = Lines[i];
-    // Empty everything beyond, not only the old tape's length: a run on an
-    // empty tape may have written past it.
     for (int i = n; i < MaxCells; ++i)
         if (!FTape[i].empty())
             FTape[i].clear();

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QWidget>
 
 TApplication* Application = nullptr;
@@ -31,6 +32,17 @@ TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
     // for; these stand in for them with the same metrics.
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Liberation Mono"));
+    // The program's own texts are partly Japanese, and so are the systems it
+    // is made for: the platform's buttons and dialogs speak Japanese beside them.
+    LoadPlatformTexts(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+bool TApplication::LoadPlatformTexts(const QString& Folder) {
+    removeTranslator(&FPlatformTexts);
+    if (!FPlatformTexts.load(QStringLiteral("qtbase_ja"), Folder))
+        return false;
+    installTranslator(&FPlatformTexts);
+    return true;
 }
 
 TApplication::~TApplication() {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,13 @@ public:
     ~TApplication() override;
 
     const QString& Title() const { return FTitle; }
+
+    // Loads the platform's own texts in Japanese (the captions of the message
+    // box buttons, the file dialogs and the standard buttons) from Qt's
+    // translation of its base library in Folder, in place of any loaded
+    // before. False when Folder has none: the platform then keeps its default
+    // texts. The application loads them from Qt's own folder when it starts.
+    bool LoadPlatformTexts(const QString& Folder);
     QString ExeName() const { return applicationFilePath(); }
 
     // Creates a window owned by the application; the first one created is
@@ -48,6 +56,7 @@ private:
     void AdoptForm(QWidget* Form);
 
     QString FTitle;
+    QTranslator FPlatformTexts;
     std::vector<std::unique_ptr<QWidget>> FForms;
 };
 

@@ -1,6 +1,5 @@
 #pragma once
-// Event handlers in the style of the class library: a handler takes the
-// object that sent the event.
+// Event handlers: a handler takes the object that sent the event.
 #include <QObject>
 #include <functional>
 

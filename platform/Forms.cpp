@@ -4,7 +4,9 @@
 #include "platform/StatusBar.h"
 
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QScreen>
@@ -128,6 +130,11 @@ void TForm::SetDesignedPosition(int Left, int Top) {
 
 void TForm::showEvent(QShowEvent* Event) {
     QDialog::showEvent(Event);
+    if (FFocusOnShow != nullptr) {
+        FFocusOnShow->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(FFocusOnShow))
+            edit->selectAll();
+    }
     if (!FPlaced) {
         FPlaced = true;
         if (FDesignedPosition)
@@ -137,14 +144,25 @@ void TForm::showEvent(QShowEvent* Event) {
     }
 }
 
+namespace {
+
+// The caption the platform gives its own button of this kind, in the
+// language of the platform's texts.
+QString StandardCaption(QDialogButtonBox::StandardButton Button) {
+    QDialogButtonBox box;
+    return box.addButton(Button)->text();
+}
+
+} // namespace
+
 TBitBtn::TBitBtn(TBitBtnKind Kind, TForm* Form) : QPushButton(Form) {
     if (Kind == bkOK) {
-        setText(QStringLiteral("OK"));
+        setText(StandardCaption(QDialogButtonBox::Ok));
         setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
         setDefault(true);
         connect(this, &QPushButton::clicked, Form, &QDialog::accept);
     } else {
-        setText(QStringLiteral("キャンセル"));
+        setText(StandardCaption(QDialogButtonBox::Cancel));
         setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
         connect(this, &QPushButton::clicked, Form, &QDialog::reject);
     }

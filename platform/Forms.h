@@ -65,6 +65,10 @@ public:
     // The form first shows centred on the screen, unless its layout gives
     // it a place of its own (the frame's top-left corner) here.
     void SetDesignedPosition(int Left, int Top);
+    // The control that has the focus each time the form shows, whichever
+    // control had it when the form last closed; an edit box's text is then
+    // selected, so that typing replaces it.
+    void SetFocusOnShow(QWidget* Control) { FFocusOnShow = Control; }
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -72,6 +76,7 @@ protected:
 private:
     bool FPlaced = false;
     std::optional<QPoint> FDesignedPosition;
+    QWidget* FFocusOnShow = nullptr;
 };
 
 enum TBitBtnKind { bkOK, bkCancel };

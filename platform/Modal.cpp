@@ -78,6 +78,10 @@ TModalAnswer ShowMessageBox(const TModalRequest& Request) {
 TModalAnswer ShowFileDialog(const TModalRequest& Request) {
     QFileDialog dialog(OwnerOf(Request), Request.Caption, Request.Directory);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // Qt's own dialog, whose texts come from the application's translation
+    // like every other platform text; a desktop's native one would speak the
+    // desktop's language instead.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (Request.Kind == TModalKind::OpenFile) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);

@@ -1,5 +1,6 @@
 #pragma once
-// Run-time helpers of the class library the program was written against.
+// Converting the interval text to a number, and splitting a file path into
+// its folder and its name.
 #include "machine/AnsiString.h"
 
 #include <QString>

@@ -33,5 +33,5 @@ TForm2::TForm2() {
     QWidget::setTabOrder(Edit1, BitBtn1);
     QWidget::setTabOrder(BitBtn1, BitBtn2);
     QWidget::setTabOrder(BitBtn2, Memo1);
-    Edit1->setFocus();
+    SetFocusOnShow(Edit1);
 }

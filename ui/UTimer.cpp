@@ -24,5 +24,5 @@ TForm3::TForm3() {
 
     QWidget::setTabOrder(Edit1, BitBtn1);
     QWidget::setTabOrder(BitBtn1, BitBtn2);
-    Edit1->setFocus();
+    SetFocusOnShow(Edit1);
 }

@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     try {
         application = std::make_unique<TApplication>(argc, argv);
         application->setWindowIcon(QIcon(QStringLiteral(":/quintape.xpm"))); // every window's
+        // The menu entry the desktop matches the windows with.
+        application->setDesktopFileName(QStringLiteral("io.github.quintape.Quintape"));
         application->CreateForm(Form1);
         application->CreateForm(Form2);
         application->CreateForm(Form3);

@@ -30,8 +30,7 @@ TEST(ResetTape, ShorterTapeEmptiesTheRest) {
     EXPECT_EQ(machine.Tape(0), "");
 }
 
-TEST(ResetTape, EmptiesCellsWrittenBeyondTheCountedTape) {
-    // On an empty tape a run can leave symbols; none may outlive a reset.
+TEST(ResetTape, EmptiesTheCellsARunWroteOnAnEmptyTape) {
     TMachine machine;
     AnsiString message;
     ASSERT_TRUE(machine.ParseProgram({"q0 B 1 q0 R"}, message));

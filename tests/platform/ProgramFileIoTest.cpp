@@ -85,8 +85,10 @@ TEST_F(ProgramFileIoTest, KeepsAPathThatCp932CannotHold) {
 struct TFailureCase {
     const char* Name;
     const char* Target; // relative to the temporary folder
-    const char* Reason; // a part of the system's reason
+    const char* Reason; // the system's reason, in the platform's Japanese texts
 };
+
+const char* const NoSuchFile = "そのようなファイルやディレクトリはありません";
 
 void PrintTo(const TFailureCase& Case, std::ostream* Out) {
     *Out << Case.Name;
@@ -101,14 +103,14 @@ TEST_P(LoadFailureTest, RaisesOpenErrorNamingPathAndReason) {
     const QString message = MessageOf<EFOpenError>([&] { LoadProgramFile(path); });
     EXPECT_EQ(message, QString("Cannot open file \"%1\". %2")
                            .arg(QDir::toNativeSeparators(path), message.section(". ", -1)));
-    EXPECT_TRUE(message.contains(GetParam().Reason, Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().Reason))) << message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LoadFailureTest,
-                         testing::Values(TFailureCase{"Missing", "missing.txt", "No such file"},
-                                         TFailureCase{"MissingFolder", "none/a.txt",
-                                                      "No such file"},
-                                         TFailureCase{"Folder", "folder", "directory"}),
+                         testing::Values(TFailureCase{"Missing", "missing.txt", NoSuchFile},
+                                         TFailureCase{"MissingFolder", "none/a.txt", NoSuchFile},
+                                         TFailureCase{"Folder", "folder",
+                                                      "ディレクトリを開こうとしました"}),
                          ByName());
 
 class SaveFailureTest : public ProgramFileIoTest,
@@ -124,16 +126,17 @@ TEST_P(SaveFailureTest, RaisesCreateErrorAndLeavesTheFolderAsItWas) {
     EXPECT_TRUE(message.startsWith(
         QString("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path))))
         << message.toStdString();
-    EXPECT_TRUE(message.contains(GetParam().Reason, Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().Reason))) << message.toStdString();
     EXPECT_EQ(Entries(), before);
     EXPECT_TRUE(QFileInfo(PathOf("folder")).isDir());
     EXPECT_EQ(ReadBytes(PathOf("folder/old.txt")), "old");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SaveFailureTest,
-                         testing::Values(TFailureCase{"MissingFolder", "none/a.txt",
-                                                      "No such file"},
-                                         TFailureCase{"Folder", "folder", "directory"}),
+                         testing::Values(TFailureCase{"MissingFolder", "none/a.txt", NoSuchFile},
+                                         TFailureCase{
+                                             "Folder", "folder",
+                                             "ファイルではなくディレクトリを参照しています"}),
                          ByName());
 
 TEST_F(ProgramFileIoTest, ErrorNamesTheFullPathOfARelativeOne) {

@@ -12,6 +12,8 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The next control that Tab reaches from W.
@@ -20,6 +22,30 @@ inline QWidget* NextByTab(QWidget* W) {
     while (next != W && !(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
     return next;
+}
+
+// For the real windows, with no script installed: once a modal window of
+// class W shows, Act runs on it (and is to close it). A modal window still
+// open after ten seconds is closed, so that a broken test cannot hang; a watch
+// that never saw its window ends with the test (MainWindowTest::TearDown).
+template <class W> void WhenModalShows(std::function<void(W*)> Act) {
+    auto* poll = new QTimer(QCoreApplication::instance());
+    poll->setObjectName(QStringLiteral("WhenModalShows"));
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, Act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        W* shown = qobject_cast<W*>(modal);
+        if (shown == nullptr && clock.elapsed() < 10000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (shown != nullptr)
+            Act(shown);
+        else if (modal != nullptr)
+            modal->close();
+    });
+    poll->start(5);
 }
 
 struct TForm1Probe {
@@ -41,6 +67,9 @@ protected:
         QCoreApplication::processEvents();
     }
     void TearDown() override {
+        for (QTimer* watch : QCoreApplication::instance()->findChildren<QTimer*>(
+                 QStringLiteral("WhenModalShows"), Qt::FindDirectChildrenOnly))
+            delete watch;
         Application->DestroyForms();
         Form1 = nullptr;
         Form2 = nullptr;

@@ -23,7 +23,7 @@ TEST_P(CellGeometryTest, RectangleAndSymbolOfTheDefaultGrid) {
     EXPECT_EQ(SymbolPos(place), c.Symbol);
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExample, CellGeometryTest,
+INSTANTIATE_TEST_SUITE_P(FirstRowsAndLastCell, CellGeometryTest,
                          testing::Values(TCellCase{0, {10, 10, 40, 30}, {20, 15}},
                                          TCellCase{1, {40, 10, 70, 30}, {50, 15}},
                                          TCellCase{11, {340, 10, 370, 30}, {350, 15}},

@@ -185,15 +185,15 @@ TEST_P(ScrollFollowTest, DefaultLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedExample, ScrollFollowTest,
-    testing::Values(TScrollCase{59, true, 240, 0},      // 58 to 59: below T
+    HeadCrossingRows, ScrollFollowTest,
+    testing::Values(TScrollCase{59, true, 240, 0},      // 58 to 59: above the followed rows: top
                     TScrollCase{60, true, 0, 60},       // 59 to 60: into a new row
                     TScrollCase{61, true, 60, 60},      // 60 to 61
                     TScrollCase{71, true, 60, 60},      // 70 to 71: last column moving right
                     TScrollCase{72, true, 60, 120},     // 71 to 72
                     TScrollCase{71, false, 120, 60},    // 72 to 71: back into the row above
                     TScrollCase{60, false, 60, 60},     // 61 to 60: first column moving left
-                    TScrollCase{59, false, 60, 0},      // 60 to 59: below T
+                    TScrollCase{59, false, 60, 0},      // 60 to 59: back above them: top
                     TScrollCase{30, false, 500, 0},     // wherever the user scrolled
                     TScrollCase{84, true, 900, 960},    // counts from where the user left it
                     TScrollCase{83, false, 2631, 2571}, // from a clamped position
