@@ -64,13 +64,16 @@ case " ${targets[*]} " in *" $target "*) ;; *)
     exit 1
     ;;
 esac
-options=(-max_total_time="$seconds" -artifact_prefix="build-fuzz/findings/$target/")
+root="$PWD"
+options=(-max_total_time="$seconds" -artifact_prefix="$root/build-fuzz/findings/$target/")
 if [ -f "tests/fuzz/$target.dict" ]; then
-    options+=(-dict="tests/fuzz/$target.dict")
+    options+=(-dict="$root/tests/fuzz/$target.dict")
 fi
 if [ "$target" = machine ]; then
     options+=(-max_len=8192) # room for programs of 600 lines
 fi
 mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings/$target"
-exec "$(fuzzer "$target")" "${options[@]}" "$@" "build-fuzz/corpus/$target" \
-    "tests/fuzz/corpus/$target"
+# In build-fuzz, where libFuzzer's -jobs writes its logs.
+cd build-fuzz
+exec "$root/$(fuzzer "$target")" "${options[@]}" "$@" "$root/build-fuzz/corpus/$target" \
+    "$root/tests/fuzz/corpus/$target"
