@@ -90,8 +90,8 @@ void TMemo::AppendRows(const QString& Line, std::size_t Wanted, std::vector<QStr
         if (length < Line.size() && Line[length].isLowSurrogate())
             ++length;
         const bool whole = length == Line.size();
-        const std::vector<TRow> rows = LayOutRows(whole ? Line : Line.left(length),
-                                                  doc->defaultFont(), option, width, Wanted);
+        const std::vector<TRow> rows =
+            LayOutRows(whole ? Line : Line.left(length), doc->defaultFont(), option, width, Wanted);
         std::size_t settled = rows.size();
         if (!whole)
             while (settled > 0 &&

@@ -162,7 +162,8 @@ TProgramText LoadProgramFile(const QString& Path) {
     if (const QString refusal = Refusal(info); !refusal.isEmpty())
         RaiseOpenError(Path, refusal);
 
-    const TFileDescriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const TFileDescriptor file(
+        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Fd < 0)
         RaiseOpenError(Path, SystemReason(errno));
     if (::fstat(file.Fd, &info) != 0)

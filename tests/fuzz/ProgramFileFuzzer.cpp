@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
     QString text(static_cast<qsizetype>(Size / 2), Qt::Uninitialized);
     for (std::size_t i = 0; i < Size / 2; ++i)
-        text[static_cast<qsizetype>(i)] = QChar(static_cast<char16_t>(Data[2 * i] | Data[2 * i + 1] << 8));
+        text[static_cast<qsizetype>(i)] =
+            QChar(static_cast<char16_t>(Data[2 * i] | Data[2 * i + 1] << 8));
     SaveThenLoad(text);
     return 0;
 }

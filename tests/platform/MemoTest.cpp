@@ -50,8 +50,8 @@ std::vector<QString> RowsOnScreen(TMemo& Memo) {
         layout->ensureBlockLayout(block);
         const QTextLayout* lines = block.layout();
         for (int i = 0; i < lines->lineCount(); ++i)
-            rows.push_back(block.text().mid(lines->lineAt(i).textStart(),
-                                            lines->lineAt(i).textLength()));
+            rows.push_back(
+                block.text().mid(lines->lineAt(i).textStart(), lines->lineAt(i).textLength()));
     }
     return rows;
 }
@@ -138,8 +138,7 @@ TEST_P(MemoRowsTest, LimitGivesTheFirstRows) {
     memo->SetText(Text());
     const std::vector<QString> all = RowsOnScreen(*memo);
     for (std::size_t limit : {0u, 1u, 7u, 600u}) {
-        const std::vector<QString> first(all.begin(),
-                                         all.begin() + std::min(limit, all.size()));
+        const std::vector<QString> first(all.begin(), all.begin() + std::min(limit, all.size()));
         EXPECT_EQ(memo->Lines(limit), first) << "limit " << limit;
     }
 }

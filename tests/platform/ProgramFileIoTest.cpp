@@ -93,8 +93,7 @@ void PrintTo(const TFailureCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class LoadFailureTest : public ProgramFileIoTest,
-                        public testing::WithParamInterface<TFailureCase> {
+class LoadFailureTest : public ProgramFileIoTest, public testing::WithParamInterface<TFailureCase> {
 protected:
     void SetUp() override {
         ProgramFileIoTest::SetUp();
@@ -111,18 +110,17 @@ TEST_P(LoadFailureTest, RaisesOpenErrorNamingPathAndReason) {
     EXPECT_TRUE(message.contains(GetParam().Reason, Qt::CaseInsensitive)) << message.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, LoadFailureTest,
-                         testing::Values(TFailureCase{"Missing", "missing.txt", "No such file"},
-                                         TFailureCase{"MissingFolder", "none/a.txt",
-                                                      "No such file"},
-                                         TFailureCase{"Folder", "folder", "directory"},
-                                         TFailureCase{"Device", "/dev/zero", "device"},
-                                         TFailureCase{"LinkToADevice", "zero", "device"},
-                                         TFailureCase{"PipeWithoutWriter", "pipe", "pipe"},
-                                         TFailureCase{"Socket", "socket", "socket"},
-                                         TFailureCase{"FiftyMegabytes", "big.txt",
-                                                      "52428800 bytes"}),
-                         ByName());
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LoadFailureTest,
+    testing::Values(TFailureCase{"Missing", "missing.txt", "No such file"},
+                    TFailureCase{"MissingFolder", "none/a.txt", "No such file"},
+                    TFailureCase{"Folder", "folder", "directory"},
+                    TFailureCase{"Device", "/dev/zero", "device"},
+                    TFailureCase{"LinkToADevice", "zero", "device"},
+                    TFailureCase{"PipeWithoutWriter", "pipe", "pipe"},
+                    TFailureCase{"Socket", "socket", "socket"},
+                    TFailureCase{"FiftyMegabytes", "big.txt", "52428800 bytes"}),
+    ByName());
 
 TEST_F(ProgramFileIoTest, LoadsAFileOfTheLargestSizeAndRefusesOneByteMore) {
     const QString path = PathOf("limit.txt");

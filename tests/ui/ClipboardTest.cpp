@@ -78,8 +78,7 @@ const char* NameOf(TPasteKey Key) {
 }
 
 class PasteTest : public MainWindowTest,
-                  public testing::WithParamInterface<std::tuple<TBox, TClipboard, TPasteKey>> {
-};
+                  public testing::WithParamInterface<std::tuple<TBox, TClipboard, TPasteKey>> {};
 
 TEST_P(PasteTest, TakesTextAndIgnoresAnythingElse) {
     const auto [boxKind, clipboard, key] = GetParam();
@@ -113,16 +112,17 @@ TEST_P(PasteTest, TakesTextAndIgnoresAnythingElse) {
     box->window()->hide();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, PasteTest,
-    testing::Combine(testing::Values(TBox::ProgramBox, TBox::InitialState, TBox::TapeBox,
-                                     TBox::TimerInterval),
-                     testing::Values(TClipboard::Empty, TClipboard::Image, TClipboard::Html,
-                                     TClipboard::Text),
-                     testing::Values(TPasteKey::CtrlV, TPasteKey::ShiftInsert)),
-    [](const auto& Info) {
-        return std::string(NameOf(std::get<0>(Info.param))) + "_" +
-               NameOf(std::get<1>(Info.param)) + "_" + NameOf(std::get<2>(Info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Boxes, PasteTest,
+                         testing::Combine(testing::Values(TBox::ProgramBox, TBox::InitialState,
+                                                          TBox::TapeBox, TBox::TimerInterval),
+                                          testing::Values(TClipboard::Empty, TClipboard::Image,
+                                                          TClipboard::Html, TClipboard::Text),
+                                          testing::Values(TPasteKey::CtrlV,
+                                                          TPasteKey::ShiftInsert)),
+                         [](const auto& Info) {
+                             return std::string(NameOf(std::get<0>(Info.param))) + "_" +
+                                    NameOf(std::get<1>(Info.param)) + "_" +
+                                    NameOf(std::get<2>(Info.param));
+                         });
 
 } // namespace

@@ -112,18 +112,16 @@ const char* NameOf(TLimitedSave Save) {
     return "";
 }
 
-class LimitedSaveTest : public FileErrorsTest,
-                        public testing::WithParamInterface<TLimitedSave> {};
+class LimitedSaveTest : public FileErrorsTest, public testing::WithParamInterface<TLimitedSave> {};
 
 TEST_P(LimitedSaveTest, ShowsFileTooLargeAndKeepsEveryFileWhole) {
     LoadAndChange();
     const QString longer = QStringLiteral("first more") + QString(5000, u'1');
     Append(QString(5000, u'1'));
     WriteBytes(PathOf("other.txt"), "other");
-    const QString target = GetParam() == TLimitedSave::Save ? First
-                           : GetParam() == TLimitedSave::SaveAsOverAnotherFile
-                               ? PathOf("other.txt")
-                               : PathOf("new.txt");
+    const QString target = GetParam() == TLimitedSave::Save                    ? First
+                           : GetParam() == TLimitedSave::SaveAsOverAnotherFile ? PathOf("other.txt")
+                                                                               : PathOf("new.txt");
 
     TModalScript script;
     if (GetParam() == TLimitedSave::Save) {

@@ -83,8 +83,7 @@ QStringList Times(int Count, const QString& Line) {
     return lines;
 }
 
-class ProgramLengthTest : public RunControlTest,
-                          public testing::WithParamInterface<LengthCase> {};
+class ProgramLengthTest : public RunControlTest, public testing::WithParamInterface<LengthCase> {};
 
 TEST_P(ProgramLengthTest, SixHundredRowsAreTooLarge) {
     AnsiString message;
@@ -107,12 +106,12 @@ TEST_P(ProgramLengthTest, SixHundredRowsAreTooLarge) {
 // About 17 characters fit on a row of the program box.
 INSTANTIATE_TEST_SUITE_P(
     Programs, ProgramLengthTest,
-    testing::Values(
-        LengthCase{"FiveHundredNinetyNineLines", Times(599, "* note"), true},
-        LengthCase{"SixHundredLines", Times(600, "* note"), false},
-        LengthCase{"ThreeHundredLinesOfTwoRows", Times(300, "* a comment of two rows"), false},
-        LengthCase{"TwentyThousandLines", Times(20000, "* note"), false},
-        LengthCase{"OneLineOfThousandsOfRows", {"* " + QString(40000, u'x')}, false}),
+    testing::Values(LengthCase{"FiveHundredNinetyNineLines", Times(599, "* note"), true},
+                    LengthCase{"SixHundredLines", Times(600, "* note"), false},
+                    LengthCase{"ThreeHundredLinesOfTwoRows", Times(300, "* a comment of two rows"),
+                               false},
+                    LengthCase{"TwentyThousandLines", Times(20000, "* note"), false},
+                    LengthCase{"OneLineOfThousandsOfRows", {"* " + QString(40000, u'x')}, false}),
     ByName());
 
 TEST_F(RunControlTest, ProgramLinesReachTheParserInTheCodePage) {
