@@ -18,6 +18,13 @@ cmake --build build-test -j "$(nproc)" \
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd build-test
 ctest --output-on-failure -j "$(nproc)"
+cd ..
+
+# The fuzz targets once more, as libFuzzer programs, where clang is there.
+if command -v clang++ >/dev/null 2>&1; then
+    tools/fuzz.sh replay || { echo "test.sh: the libFuzzer replay failed" >&2; exit 1; }
+fi

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QWidget>
+#include <csignal>
 
 TApplication* Application = nullptr;
 
@@ -27,6 +28,10 @@ QString ErrorBoxText(const QString& Message) {
 
 TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
     Application = this;
+    // A write beyond the file size limit of the shell that started the
+    // program (ulimit -f) would kill it, and the unsaved program with it;
+    // ignored, the write fails with EFBIG and the error box says so.
+    std::signal(SIGXFSZ, SIG_IGN);
     FTitle = TitleFromExeName(applicationFilePath());
     // The layouts name the fonts of the Japanese systems the program was made
     // for; these stand in for them with the same metrics.

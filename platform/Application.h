@@ -21,6 +21,8 @@ QString ErrorBoxText(const QString& Message);
 
 class TApplication : public QApplication {
 public:
+    // Also ignores SIGXFSZ for the rest of the process, so that a write
+    // beyond the file size limit fails as any other write does.
     TApplication(int& Argc, char** Argv);
     ~TApplication() override;
 

@@ -1,10 +1,45 @@
 #include "platform/Memo.h"
 
 #include <QCoreApplication>
-#include <QPlainTextDocumentLayout>
+#include <QFontMetrics>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+struct TRow {
+    qsizetype Start, Length;
+};
+
+// Rows of Text as the box's own layout breaks them: the same font, text
+// option and width, and no more than Max of them.
+std::vector<TRow> LayOutRows(const QString& Text, const QFont& Font, const QTextOption& Option,
+                             qreal Width, std::size_t Max) {
+    QTextLayout layout(Text, Font);
+    layout.setTextOption(Option);
+    std::vector<TRow> rows;
+    layout.beginLayout();
+    while (rows.size() < Max) {
+        QTextLine row = layout.createLine();
+        if (!row.isValid())
+            break;
+        row.setLeadingIncluded(true);
+        row.setLineWidth(Width);
+        rows.push_back({row.textStart(), row.textLength()});
+    }
+    layout.endLayout();
+    return rows;
+}
+
+// Where a row of a line's beginning may still be cut differently from the
+// row of the whole line: breaks and glyph widths look a few characters ahead.
+constexpr qsizetype UnsettledTail = 64;
+
+} // namespace
 
 TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -29,27 +64,58 @@ void TMemo::LayOutForReading() {
     }
 }
 
-std::vector<QString> TMemo::Lines() {
+// The box lays out a whole line at once, and one line of megabytes takes
+// seconds and gigabytes. A row depends only on the text up to a little past
+// its end, so the rows are taken from ever longer beginnings of the line
+// until the rows wanted are settled: the cost follows the rows taken, never
+// the length of the line.
+void TMemo::AppendRows(const QString& Line, std::size_t Wanted, std::vector<QString>& Rows) const {
+    if (Line.isEmpty()) {
+        Rows.push_back(Line);
+        return;
+    }
+    const QTextDocument* doc = document();
+    const QTextOption option = doc->defaultTextOption();
+    // As the box's own layout reckons the width of its rows.
+    qreal width = viewport()->width();
+    if (width <= 0)
+        width = qreal(INT_MAX);
+    width -= 2 * doc->documentMargin();
+    if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+        width -= QFontMetrics(doc->defaultFont()).horizontalAdvance(QChar(0x21B5));
+
+    qsizetype length = std::min<qsizetype>(Line.size(), 1024);
+    for (;;) {
+        // Never between the two halves of a surrogate pair.
+        if (length < Line.size() && Line[length].isLowSurrogate())
+            ++length;
+        const bool whole = length == Line.size();
+        const std::vector<TRow> rows =
+            LayOutRows(whole ? Line : Line.left(length), doc->defaultFont(), option, width, Wanted);
+        std::size_t settled = rows.size();
+        if (!whole)
+            while (settled > 0 &&
+                   rows[settled - 1].Start + rows[settled - 1].Length > length - UnsettledTail)
+                --settled;
+        if (whole || settled >= Wanted) {
+            for (std::size_t i = 0; i < std::min(settled, Wanted); ++i)
+                Rows.push_back(Line.mid(rows[i].Start, rows[i].Length));
+            return;
+        }
+        length = std::min(Line.size(), length * 2);
+    }
+}
+
+std::vector<QString> TMemo::Lines(std::size_t Limit) {
     LayOutForReading();
     std::vector<QString> lines;
-    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
     const QTextBlock last = document()->lastBlock();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document()->begin(); block.isValid() && lines.size() < Limit;
+         block = block.next()) {
         const QString text = block.text();
         if (block == last && text.isEmpty())
             break;
-        // Blocks outside the view are laid out only when asked for.
-        if (layout)
-            layout->ensureBlockLayout(block);
-        const QTextLayout* rows = block.layout();
-        if (rows == nullptr || rows->lineCount() == 0) {
-            lines.push_back(text);
-            continue;
-        }
-        for (int i = 0; i < rows->lineCount(); ++i) {
-            const QTextLine row = rows->lineAt(i);
-            lines.push_back(text.mid(row.textStart(), row.textLength()));
-        }
+        AppendRows(text, Limit - lines.size(), lines);
     }
     return lines;
 }
@@ -72,4 +138,18 @@ bool TMemo::Modified() const {
 
 void TMemo::SetModified(bool Value) {
     document()->setModified(Value);
+}
+
+bool TMemo::canInsertFromMimeData(const QMimeData* Source) const {
+    return Source != nullptr && Source->hasText();
+}
+
+// The text alone goes on to Qt's insertion, which then never meets a source
+// without formats, nor one whose first format is not text.
+void TMemo::insertFromMimeData(const QMimeData* Source) {
+    if (!canInsertFromMimeData(Source))
+        return;
+    QMimeData text;
+    text.setText(Source->text());
+    QPlainTextEdit::insertFromMimeData(&text);
 }

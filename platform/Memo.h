@@ -4,15 +4,21 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTextDocument>
+#include <cstddef>
+#include <limits>
 #include <vector>
+
+class QMimeData;
 
 class TMemo : public QPlainTextEdit {
 public:
     explicit TMemo(QWidget* Parent = nullptr);
 
-    // The rows as the box shows them, without line breaks. A last empty line
-    // is left out, so an empty box has none.
-    std::vector<QString> Lines();
+    // The rows as the box shows them, without line breaks, at most Limit of
+    // them. A last empty line is left out, so an empty box has none. Only the
+    // rows asked for are laid out, so a caller that needs no more than a few
+    // hundred rows pays for those alone, however long the text.
+    std::vector<QString> Lines(std::size_t Limit = std::numeric_limits<std::size_t>::max());
     int LineCount() { return static_cast<int>(Lines().size()); }
 
     // The whole text, lines joined by "\n". Not toPlainText, which gives a
@@ -31,6 +37,14 @@ public:
     bool Modified() const;
     void SetModified(bool Value);
 
+protected:
+    // Plain text only, by paste and by drop alike. Qt 6.4's own insertion
+    // crashes on a clipboard that offers no format at all (an empty desktop
+    // clipboard), and the box has no use for anything but text.
+    bool canInsertFromMimeData(const QMimeData* Source) const override;
+    void insertFromMimeData(const QMimeData* Source) override;
+
 private:
     void LayOutForReading();
+    void AppendRows(const QString& Line, std::size_t Wanted, std::vector<QString>& Rows) const;
 };

@@ -7,6 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +38,46 @@ QString FullPath(const QString& Path) {
     throw EFCreateError(
         QStringLiteral("Cannot create file \"%1\". %2").arg(FullPath(Path), Reason));
 }
+
+QString SystemReason(int Error) {
+    return QString::fromStdString(std::generic_category().message(Error));
+}
+
+// Why a file of this kind cannot be a program file; empty when it can be.
+// Only a regular file is read: a device or a pipe may give bytes without end
+// or make the reader wait for a writer that never comes.
+QString Refusal(const struct stat& Info) {
+    if (S_ISDIR(Info.st_mode))
+        return SystemReason(EISDIR);
+    if (S_ISCHR(Info.st_mode) || S_ISBLK(Info.st_mode))
+        return QStringLiteral("It is a device, not a program file");
+    if (S_ISFIFO(Info.st_mode))
+        return QStringLiteral("It is a named pipe, not a program file");
+    if (S_ISSOCK(Info.st_mode))
+        return QStringLiteral("It is a socket, not a program file");
+    if (!S_ISREG(Info.st_mode))
+        return QStringLiteral("It is not a regular file");
+    if (Info.st_size > MaxProgramFileSize)
+        return QStringLiteral("The file is %1 bytes long, more than the %2 bytes (%3 MB) a "
+                              "program file may have")
+            .arg(Info.st_size)
+            .arg(MaxProgramFileSize)
+            .arg(MaxProgramFileSize / (1024 * 1024));
+    return {};
+}
+
+class TFileDescriptor {
+public:
+    explicit TFileDescriptor(int Fd) : Fd(Fd) {}
+    ~TFileDescriptor() {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    TFileDescriptor(const TFileDescriptor&) = delete;
+    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+
+    const int Fd;
+};
 
 // QString::fromStdU16String would take a leading U+FEFF or U+FFFE for a
 // byte-order mark: drop the one and byte-swap the whole text after the other.
@@ -103,14 +149,51 @@ std::string EncodeProgram(const QString& Text, TTextEncoding Encoding) {
     return bytes;
 }
 
+// The kind and size are looked at before the file is opened, since merely
+// opening some devices does something. Opening does not wait (a pipe without
+// a writer would block), and what was opened is looked at once more, in case
+// the path was meanwhile given to another file. Reading stops one byte past
+// the limit, so a file that grows meanwhile is refused all the same.
 TProgramText LoadProgramFile(const QString& Path) {
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly))
-        RaiseOpenError(Path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        RaiseReadError(Path, file.errorString());
-    return DecodeProgram(std::string_view(bytes.constData(), bytes.size()));
+    const QByteArray name = QFile::encodeName(Path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        RaiseOpenError(Path, SystemReason(errno));
+    if (const QString refusal = Refusal(info); !refusal.isEmpty())
+        RaiseOpenError(Path, refusal);
+
+    const TFileDescriptor file(
+        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Fd < 0)
+        RaiseOpenError(Path, SystemReason(errno));
+    if (::fstat(file.Fd, &info) != 0)
+        RaiseReadError(Path, SystemReason(errno));
+    if (const QString refusal = Refusal(info); !refusal.isEmpty())
+        RaiseOpenError(Path, refusal);
+
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t length = 0;
+    for (;;) {
+        if (length == bytes.size()) {
+            if (length > static_cast<std::size_t>(MaxProgramFileSize))
+                break;
+            bytes.resize(std::min<std::size_t>(bytes.size() * 2, MaxProgramFileSize + 1));
+        }
+        const ssize_t got = ::read(file.Fd, bytes.data() + length, bytes.size() - length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            RaiseReadError(Path, SystemReason(errno));
+        if (got == 0)
+            break;
+        length += static_cast<std::size_t>(got);
+    }
+    if (length > static_cast<std::size_t>(MaxProgramFileSize)) {
+        info.st_size = static_cast<off_t>(length);
+        RaiseOpenError(Path, Refusal(info));
+    }
+    bytes.resize(length);
+    return DecodeProgram(bytes);
 }
 
 void SaveProgramFile(const QString& Path, const QString& Text, TTextEncoding Encoding) {

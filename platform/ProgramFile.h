@@ -6,8 +6,14 @@
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+// The largest program file that Load takes. 600 lines of short fields are a
+// few kilobytes; this leaves room for comments of any sensible length, and
+// keeps the box from taking a file that it would lay out for minutes.
+constexpr std::int64_t MaxProgramFileSize = 4 * 1024 * 1024;
 
 struct TProgramText {
     QString Text; // lines separated by "\n", no mark
@@ -34,7 +40,9 @@ TProgramText DecodeProgram(std::string_view Bytes);
 std::string EncodeProgram(const QString& Text, TTextEncoding Encoding);
 
 // Reads and decodes the file at Path. Raises EFOpenError naming the full path
-// and the system's reason when it cannot be opened or read.
+// and the reason when it cannot be opened or read, when it is no regular file
+// (a folder, a device, a pipe) or when it is larger than MaxProgramFileSize.
+// Never waits for a writer, nor reads without end.
 TProgramText LoadProgramFile(const QString& Path);
 
 // Writes Text to Path in Encoding. The old contents are replaced only once

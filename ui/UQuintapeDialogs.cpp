@@ -15,9 +15,10 @@ void TForm1::Table1Click(TObject*) {
         return;
 
     const AnsiString state = ToAnsi(Form2->Edit1->text());
-    // The rows as the tape box shows them, each one cell, taken as they are.
+    // The rows as the tape box shows them, each one cell, taken as they are;
+    // MaxCells rows are already too many for the tape.
     std::vector<AnsiString> cells;
-    for (const QString& row : Form2->Memo1->Lines())
+    for (const QString& row : Form2->Memo1->Lines(TMachine::MaxCells))
         cells.push_back(ToAnsi(row));
     if (!Machine.ResetTape(state, cells)) {
         ShowMessage(QStringLiteral("Table Overflow!!"));

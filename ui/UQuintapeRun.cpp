@@ -6,8 +6,10 @@
 #include "ui/UTimer.h"
 
 void TForm1::Button1Click(TObject*) {
+    // The parser refuses MaxCommands lines or more before it reads any, so no
+    // more than that many rows are laid out, however long the text.
     std::vector<AnsiString> lines;
-    for (const QString& line : Memo1->Lines())
+    for (const QString& line : Memo1->Lines(TMachine::MaxCommands))
         lines.push_back(ToAnsi(line));
     AnsiString message;
     if (Machine.ParseProgram(lines, message))

@@ -3,11 +3,17 @@
 #include "tests/support/CaseNames.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +24,43 @@ std::unique_ptr<TMemo> ProgramBox() {
     memo->setFont(LayoutFont(QStringLiteral("Courier"), 12));
     memo->setGeometry(16, 32, 137, 257);
     return memo;
+}
+
+// The tape box of Set > Table: a narrow box in another font, without a
+// scroll bar.
+std::unique_ptr<TMemo> TapeBox() {
+    auto memo = std::make_unique<TMemo>();
+    memo->setFont(LayoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    memo->setGeometry(34, 80, 57, 217);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return memo;
+}
+
+// The rows the box itself shows: every line laid out whole by the box's own
+// layout, a last empty line left out.
+std::vector<QString> RowsOnScreen(TMemo& Memo) {
+    Memo.show();
+    QCoreApplication::processEvents();
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(Memo.document()->documentLayout());
+    std::vector<QString> rows;
+    const QTextBlock last = Memo.document()->lastBlock();
+    for (QTextBlock block = Memo.document()->begin(); block.isValid(); block = block.next()) {
+        if (block == last && block.text().isEmpty())
+            break;
+        layout->ensureBlockLayout(block);
+        const QTextLayout* lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i)
+            rows.push_back(
+                block.text().mid(lines->lineAt(i).textStart(), lines->lineAt(i).textLength()));
+    }
+    return rows;
+}
+
+QString Repeated(const QString& Piece, int Count) {
+    QString text;
+    for (int i = 0; i < Count; ++i)
+        text += Piece;
+    return text;
 }
 
 struct LinesCase {
@@ -52,6 +95,91 @@ INSTANTIATE_TEST_SUITE_P(
                       LinesCase{"EmptyLineBetween", "a\n\nb", {"a", "", "b"}},
                       LinesCase{"SpacesAndTabKept", "  lead\ttab ", {"  lead\ttab "}}),
     ByName());
+
+// Texts whose lines wrap onto many rows, some longer than a thousand
+// characters, in both boxes of the program.
+struct WrapCase {
+    const char* Name;
+    QString Text;
+};
+
+void PrintTo(const WrapCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+const WrapCase WrapCases[] = {
+    {"Program", QStringLiteral("q0 1 X q1 R and a comment that wraps\n* comment\n\nq1 B B q2 L")},
+    {"LongLineOfWords", Repeated(QStringLiteral("q0 1 X q1 R q12 abcdefghij "), 130)},
+    {"LongWordWithoutSpaces", QString(5000, u'x')},
+    {"Japanese", Repeated(QStringLiteral("状態　記号、テープ。"), 300)},
+    {"Tabs", Repeated(QStringLiteral("a\tbb\tccc\t"), 400)},
+    {"SurrogatePairs", Repeated(QString::fromUtf16(u"\U0001F600 \U0001F601"), 700)},
+    {"CombiningMarks", Repeated(QString::fromUtf16(u"e\u0301\u0323 "), 900)},
+    {"ManyLongLines", Repeated(Repeated(QStringLiteral("q0 1 X q1 R "), 120) + u'\n', 5)},
+};
+
+class MemoRowsTest
+    : public testing::TestWithParam<std::tuple<WrapCase, std::unique_ptr<TMemo> (*)()>> {
+protected:
+    std::unique_ptr<TMemo> Box() { return std::get<1>(GetParam())(); }
+    const QString& Text() const { return std::get<0>(GetParam()).Text; }
+};
+
+TEST_P(MemoRowsTest, AreTheRowsTheBoxShows) {
+    auto memo = Box();
+    memo->SetText(Text());
+    const std::vector<QString> lines = memo->Lines(); // before the box is shown
+    EXPECT_EQ(lines, RowsOnScreen(*memo));
+    EXPECT_GT(lines.size(), 1u);
+}
+
+TEST_P(MemoRowsTest, LimitGivesTheFirstRows) {
+    auto memo = Box();
+    memo->SetText(Text());
+    const std::vector<QString> all = RowsOnScreen(*memo);
+    for (std::size_t limit : {0u, 1u, 7u, 600u}) {
+        const std::vector<QString> first(all.begin(), all.begin() + std::min(limit, all.size()));
+        EXPECT_EQ(memo->Lines(limit), first) << "limit " << limit;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MemoRowsTest,
+                         testing::Combine(testing::ValuesIn(WrapCases),
+                                          testing::Values(&ProgramBox, &TapeBox)),
+                         [](const auto& Info) {
+                             return std::string(std::get<0>(Info.param).Name) +
+                                    (std::get<1>(Info.param) == &ProgramBox ? "InProgramBox"
+                                                                            : "InTapeBox");
+                         });
+
+// Far more rows than asked for: the first ones come from the beginning of
+// the text alone, and the lines beyond them are never laid out.
+TEST(MemoTest, LimitStopsLayingOutAfterTheRowsAskedFor) {
+    const QString line = QStringLiteral("q0 1 X q1 R *a comment that wraps");
+    auto memo = ProgramBox();
+    memo->SetText(Repeated(line + u'\n', 10000));
+    memo->show();
+    QCoreApplication::processEvents();
+    const std::vector<QString> rows = memo->Lines(600);
+    ASSERT_EQ(rows.size(), 600u);
+    EXPECT_EQ(memo->document()->findBlockByNumber(600).layout()->lineCount(), 0);
+    EXPECT_EQ(memo->document()->findBlockByNumber(5000).layout()->lineCount(), 0);
+
+    auto few = ProgramBox();
+    few->SetText(Repeated(line + u'\n', 300));
+    std::vector<QString> expected = RowsOnScreen(*few);
+    expected.resize(600);
+    EXPECT_EQ(rows, expected);
+}
+
+TEST(MemoTest, FirstRowsOfAVeryLongLine) {
+    auto memo = ProgramBox();
+    memo->SetText(Repeated(QStringLiteral("q0 1 X q1 R *comment "), 1500));
+    std::vector<QString> expected = RowsOnScreen(*memo);
+    ASSERT_GT(expected.size(), 600u);
+    expected.resize(600);
+    EXPECT_EQ(memo->Lines(600), expected);
+}
 
 TEST(MemoTest, WrappedLineGivesOneLinePerRow) {
     auto memo = ProgramBox();

@@ -3,6 +3,7 @@
 #include "platform/ProgramFile.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FilesThatAreNoProgram.h"
 #include "tests/support/TestFolder.h"
 
 #include <QDir>
@@ -84,8 +85,8 @@ TEST_F(ProgramFileIoTest, KeepsAPathThatCp932CannotHold) {
 
 struct TFailureCase {
     const char* Name;
-    const char* Target; // relative to the temporary folder
-    const char* Reason; // the system's reason, in the platform's Japanese texts
+    const char* Target; // relative to the temporary folder, unless absolute
+    const char* Reason; // a part of the system's reason
 };
 
 const char* const NoSuchFile = "そのようなファイルやディレクトリはありません";
@@ -94,24 +95,48 @@ void PrintTo(const TFailureCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class LoadFailureTest : public ProgramFileIoTest,
-                        public testing::WithParamInterface<TFailureCase> {};
+class LoadFailureTest : public ProgramFileIoTest, public testing::WithParamInterface<TFailureCase> {
+protected:
+    void SetUp() override {
+        ProgramFileIoTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MakeFilesThatAreNoProgram(*this));
+    }
+};
 
 TEST_P(LoadFailureTest, RaisesOpenErrorNamingPathAndReason) {
-    QDir(Dir.path()).mkdir("folder");
-    const QString path = PathOf(GetParam().Target);
+    const QString target = GetParam().Target;
+    const QString path = QDir::isAbsolutePath(target) ? target : PathOf(target);
     const QString message = MessageOf<EFOpenError>([&] { LoadProgramFile(path); });
     EXPECT_EQ(message, QString("Cannot open file \"%1\". %2")
                            .arg(QDir::toNativeSeparators(path), message.section(". ", -1)));
     EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().Reason))) << message.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, LoadFailureTest,
-                         testing::Values(TFailureCase{"Missing", "missing.txt", NoSuchFile},
-                                         TFailureCase{"MissingFolder", "none/a.txt", NoSuchFile},
-                                         TFailureCase{"Folder", "folder",
-                                                      "ディレクトリを開こうとしました"}),
-                         ByName());
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LoadFailureTest,
+    testing::Values(TFailureCase{"Missing", "missing.txt", "No such file"},
+                    TFailureCase{"MissingFolder", "none/a.txt", "No such file"},
+                    TFailureCase{"Folder", "folder", "directory"},
+                    TFailureCase{"Device", "/dev/zero", "device"},
+                    TFailureCase{"LinkToADevice", "zero", "device"},
+                    TFailureCase{"PipeWithoutWriter", "pipe", "pipe"},
+                    TFailureCase{"Socket", "socket", "socket"},
+                    TFailureCase{"FiftyMegabytes", "big.txt", "52428800 bytes"}),
+    ByName());
+
+TEST_F(ProgramFileIoTest, LoadsAFileOfTheLargestSizeAndRefusesOneByteMore) {
+    const QString path = PathOf("limit.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(MaxProgramFileSize));
+    EXPECT_EQ(LoadProgramFile(path).Text.size(), MaxProgramFileSize);
+
+    ASSERT_TRUE(file.resize(MaxProgramFileSize + 1));
+    const QString message = MessageOf<EFOpenError>([&] { LoadProgramFile(path); });
+    EXPECT_EQ(message, QStringLiteral("Cannot open file \"%1\". The file is 4194305 bytes long, "
+                                      "more than the 4194304 bytes (4 MB) a program file may have")
+                           .arg(QDir::toNativeSeparators(path)));
+}
 
 class SaveFailureTest : public ProgramFileIoTest,
                         public testing::WithParamInterface<TFailureCase> {};

@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-// Runs Action with files limited to Bytes; a write beyond fails with EFBIG
-// instead of raising SIGXFSZ. Call it inside ASSERT_NO_FATAL_FAILURE.
+// Runs Action with files limited to Bytes. A write beyond fails with EFBIG
+// only because the application object ignores SIGXFSZ, as the program's does;
+// otherwise the signal would end the test program. Call it inside
+// ASSERT_NO_FATAL_FAILURE.
 template <typename TAction> void WithFileSizeLimit(rlim_t Bytes, TAction Action) {
+    struct sigaction current {};
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &current), 0);
+    ASSERT_EQ(current.sa_handler, SIG_IGN) << "SIGXFSZ would end the program";
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit small = saved;
     small.rlim_cur = Bytes;
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     Action();
     setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
 }

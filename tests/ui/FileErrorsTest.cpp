@@ -4,6 +4,7 @@
 
 #include "tests/support/CaseNames.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FilesThatAreNoProgram.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ protected:
         Load(First);
         Append(QStringLiteral(" more"));
     }
-    void ExpectLoadedAndChangedStill() {
-        EXPECT_EQ(Form1->Memo1->Text(), QStringLiteral("first more"));
+    void ExpectLoadedAndChangedStill(const QString& Text = QStringLiteral("first more")) {
+        EXPECT_EQ(Form1->Memo1->Text(), Text);
         EXPECT_TRUE(Form1->Memo1->Modified());
         EXPECT_EQ(FileName(), ToAnsi(First));
         EXPECT_EQ(Caption(), QStringLiteral("first.txt - Quintape"));
@@ -49,10 +50,12 @@ protected:
 class UnreadableFileTest : public FileErrorsTest,
                            public testing::WithParamInterface<const char*> {};
 
+// Nothing is read from these, and none of them makes Load wait or read on
+// without end.
 TEST_P(UnreadableFileTest, LoadShowsTheErrorAndChangesNothing) {
     LoadAndChange();
     const QString bad = PathOf(GetParam());
-    QDir(Dir.path()).mkdir(QStringLiteral("folder"));
+    ASSERT_NO_FATAL_FAILURE(MakeFilesThatAreNoProgram(*this));
 
     TModalScript script;
     script.Press(mrNo).ChooseFile(bad);
@@ -63,7 +66,9 @@ TEST_P(UnreadableFileTest, LoadShowsTheErrorAndChangesNothing) {
     ExpectLoadedAndChangedStill();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnreadableFileTest, testing::Values("missing.txt", "folder"),
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableFileTest,
+                         testing::Values("missing.txt", "folder", "pipe", "zero", "socket",
+                                         "big.txt"),
                          [](const auto& Info) { return ValidName(Info.param); });
 
 TEST_F(FileErrorsTest, SaveAsIntoAMissingFolderShowsTheErrorAndChangesNothing) {
@@ -89,22 +94,56 @@ TEST_F(FileErrorsTest, SaveAsIntoAMissingFolderShowsTheErrorAndChangesNothing) {
     EXPECT_EQ(script.Shown[2].Kind, TModalKind::SaveFile);
 }
 
-// A disk that fills up half-way through the write, as the file size limit
-// makes it.
-TEST_F(FileErrorsTest, SaveThatFailsHalfWayLeavesTheOldFileWhole) {
+// A save beyond the file size limit of the shell that started the program
+// (ulimit -f): the write fails half-way, as on a full disk, and the program
+// lives on to say so. The file it wrote over stays whole, and no half-written
+// file is left behind.
+enum class TLimitedSave { Save, SaveAsOverAnotherFile, SaveAsNewFile };
+
+const char* NameOf(TLimitedSave Save) {
+    switch (Save) {
+    case TLimitedSave::Save:
+        return "Save";
+    case TLimitedSave::SaveAsOverAnotherFile:
+        return "SaveAsOverAnotherFile";
+    case TLimitedSave::SaveAsNewFile:
+        return "SaveAsNewFile";
+    }
+    return "";
+}
+
+class LimitedSaveTest : public FileErrorsTest, public testing::WithParamInterface<TLimitedSave> {};
+
+TEST_P(LimitedSaveTest, ShowsFileTooLargeAndKeepsEveryFileWhole) {
     LoadAndChange();
+    const QString longer = QStringLiteral("first more") + QString(5000, u'1');
     Append(QString(5000, u'1'));
+    WriteBytes(PathOf("other.txt"), "other");
+    const QString target = GetParam() == TLimitedSave::Save                    ? First
+                           : GetParam() == TLimitedSave::SaveAsOverAnotherFile ? PathOf("other.txt")
+                                                                               : PathOf("new.txt");
 
     TModalScript script;
-    ASSERT_NO_FATAL_FAILURE(WithFileSizeLimit(1000, [] { Form1->Save1->trigger(); }));
+    if (GetParam() == TLimitedSave::Save) {
+        ASSERT_NO_FATAL_FAILURE(WithFileSizeLimit(1000, [] { Form1->Save1->trigger(); }));
+    } else {
+        script.ChooseFile(target);
+        ASSERT_NO_FATAL_FAILURE(WithFileSizeLimit(1000, [] { Form1->SaveAs1->trigger(); }));
+    }
 
-    ASSERT_EQ(script.Shown.size(), 1u);
-    ExpectErrorBox(script.Shown[0], CreateErrorStart(First));
-    EXPECT_EQ(ReadBytes(First), "first");
-    EXPECT_EQ(Entries(), QStringList{"first.txt"});
-    EXPECT_TRUE(Form1->Memo1->Modified());
-    EXPECT_EQ(Status(), First + QStringLiteral("を開きました"));
+    ASSERT_EQ(script.Shown.size(), GetParam() == TLimitedSave::Save ? 1u : 2u);
+    const TModalRequest& box = script.Shown.back();
+    ExpectErrorBox(box, CreateErrorStart(target));
+    EXPECT_EQ(box.Text, CreateErrorStart(target) + QStringLiteral("File too large."));
+    EXPECT_EQ(Entries(), (QStringList{"first.txt", "other.txt"}));
+    EXPECT_EQ(ReadBytes(PathOf("other.txt")), "other");
+    ExpectLoadedAndChangedStill(longer);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, LimitedSaveTest,
+                         testing::Values(TLimitedSave::Save, TLimitedSave::SaveAsOverAnotherFile,
+                                         TLimitedSave::SaveAsNewFile),
+                         [](const auto& Info) { return std::string(NameOf(Info.param)); });
 
 // Yes to the question, and the save fails: the command that asked stops, so
 // nothing unsaved is lost.

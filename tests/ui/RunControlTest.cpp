@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "raster/Canvas.h"
+#include "tests/support/CaseNames.h"
 #include "view/TapePicture.h"
 
 namespace {
@@ -62,6 +63,56 @@ TEST_F(RunControlTest, WrappedProgramLineCountsAsTwoLines) {
     ASSERT_EQ(script.Shown.size(), 1u);
     EXPECT_EQ(script.Shown[0].Text, QStringLiteral("Error in Line 2"));
 }
+
+// Rows count as lines, wrapped or not, and 600 of them are too many however
+// much text follows them.
+struct LengthCase {
+    const char* Name;
+    QStringList Lines;
+    bool Accepted;
+};
+
+void PrintTo(const LengthCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+QStringList Times(int Count, const QString& Line) {
+    QStringList lines;
+    for (int i = 0; i < Count; ++i)
+        lines << Line;
+    return lines;
+}
+
+class ProgramLengthTest : public RunControlTest, public testing::WithParamInterface<LengthCase> {};
+
+TEST_P(ProgramLengthTest, SixHundredRowsAreTooLarge) {
+    AnsiString message;
+    ASSERT_TRUE(Machine().ParseProgram({"q9 1 1 q9 R"}, message)); // the table before
+    TModalScript script;
+    script.Press(mrOk);
+    TypeProgram(GetParam().Lines);
+    Form1->Button1->click();
+    Form1->Button2->click();
+    if (GetParam().Accepted) {
+        EXPECT_TRUE(script.Shown.empty());
+        EXPECT_EQ(Machine().CommandCount(), 599);
+    } else {
+        ASSERT_EQ(script.Shown.size(), 1u);
+        EXPECT_EQ(script.Shown[0].Text, QStringLiteral("Gragram Length Too Large!!"));
+        EXPECT_EQ(Machine().CommandCount(), 1);
+    }
+}
+
+// About 17 characters fit on a row of the program box.
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ProgramLengthTest,
+    testing::Values(LengthCase{"FiveHundredNinetyNineLines", Times(599, "* note"), true},
+                    LengthCase{"SixHundredLines", Times(600, "* note"), false},
+                    LengthCase{"ThreeHundredLinesOfTwoRows", Times(300, "* a comment of two rows"),
+                               false},
+                    LengthCase{"TwentyThousandLines", Times(20000, "* note"), false},
+                    LengthCase{"OneLineOfThousandsOfRows", {"* " + QString(40000, u'x')}, false}),
+    ByName());
 
 TEST_F(RunControlTest, ProgramLinesReachTheParserInTheCodePage) {
     TypeProgram({"状態 1 Ｘ 状態 R"});
