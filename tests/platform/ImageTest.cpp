@@ -6,6 +6,9 @@
 #include "view/TapePicture.h"
 
 #include <QEvent>
+#include <QPaintEvent>
+#include <QRegion>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,6 +22,19 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* Event) override {
         Paints += Event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The areas that paint events asked to repaint.
+class PaintRegions : public QObject {
+public:
+    std::vector<QRegion> Regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint)
+            Regions.push_back(static_cast<QPaintEvent*>(Event)->region());
         return false;
     }
 };
@@ -87,6 +103,34 @@ TEST_F(ImageTest, RepaintsOnceAfterAComposedPicture) {
     image.Canvas().Draw(ComposeStepDisplay(MachineWithHeadAt(30, 14), 389, 600));
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.Paints, 1);
+    const QImage shown = image.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(shown == image.Canvas().Surface());
+}
+
+// A step changes a few cells of a picture of hundreds; only those are
+// painted again (and sent to the display), and what shows is the surface.
+TEST_F(ImageTest, RepaintsOnlyWhatAStepChanged) {
+    TImage image;
+    image.SetBounds(0, 0, 389, 600);
+    image.show();
+    TMachine machine = MachineWithHeadAt(30, 14);
+    image.Canvas().Draw(ComposeStepDisplay(machine, 389, 600));
+    QCoreApplication::processEvents();
+    PaintRegions regions;
+    image.installEventFilter(&regions);
+
+    AnsiString message;
+    ASSERT_TRUE(machine.ParseProgram({"q 14 x q R"}, message));
+    ASSERT_EQ(machine.Step().Outcome, soContinue);
+    image.Canvas().Draw(ComposeStepDisplay(machine, 389, 600));
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(regions.Regions.size(), 1u);
+    QRegion changed;
+    for (const TRect& area : image.Canvas().LastChange())
+        changed += QRect(area.Left, area.Top, area.Width(), area.Height());
+    EXPECT_EQ(regions.Regions[0], changed);
+    EXPECT_LT(changed.boundingRect().width() * changed.boundingRect().height(), 389 * 600 / 20);
     const QImage shown = image.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(shown == image.Canvas().Surface());
 }
