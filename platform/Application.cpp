@@ -26,7 +26,23 @@ QString ErrorBoxText(const QString& Message) {
     return Message;
 }
 
-TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+namespace {
+
+// Settings the windowing system reads when the application connects to it.
+// A running machine repaints a few small rectangles per step; put through
+// shared memory, each repaint first waits for the X server to finish with
+// the one before, a round trip per step, where a plain put of those few
+// hundred bytes costs less. A user's own setting is left alone.
+int& BeforeConnecting(int& Argc) {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    return Argc;
+}
+
+} // namespace
+
+TApplication::TApplication(int& Argc, char** Argv)
+    : QApplication(BeforeConnecting(Argc), Argv) {
     Application = this;
     // A write beyond the file size limit of the shell that started the
     // program (ulimit -f) would kill it, and the unsaved program with it;

@@ -28,7 +28,10 @@ void TTimer::SetEnabled(bool Value) {
     if (Value == FEnabled)
         return;
     FEnabled = Value;
-    Restart();
+    if (Value)
+        Restart();
+    else
+        FArmed = false;
 }
 
 void TTimer::SetInterval(uint32_t Value) {
@@ -36,6 +39,8 @@ void TTimer::SetInterval(uint32_t Value) {
         return;
     FInterval = Value;
     Restart();
+    if (!FArmed && FSystemArmed)
+        Disarm(); // an interval that never ticks
 }
 
 int TTimer::RemainingMs() const {
@@ -47,26 +52,40 @@ int TTimer::RemainingMs() const {
 }
 
 // Setting the timerfd also drops any expiry not yet read, so a tick that
-// was due before the timer was switched off never arrives.
+// was due before the timer was switched on again never arrives. Switching
+// off only marks the timer: a tick does that first and switches on again at
+// its end, and one call to the system per tick is enough. An expiry that
+// comes while the timer is off disarms it then.
 void TTimer::Restart() {
     // Intervals beyond the int range never tick: RemainingMs could not
     // report them, and at 24 days and more nobody waits for one anyway.
     FArmed = FEnabled && FInterval != 0 &&
              FInterval <= static_cast<uint32_t>(std::numeric_limits<int>::max());
-    itimerspec spec{};
     if (FArmed) {
+        itimerspec spec{};
         spec.it_value.tv_sec = FInterval / 1000;
         spec.it_value.tv_nsec = static_cast<long>(FInterval % 1000) * 1000000;
         spec.it_interval = spec.it_value;
+        timerfd_settime(FFd, 0, &spec, nullptr);
+        FSystemArmed = true;
     }
-    timerfd_settime(FFd, 0, &spec, nullptr);
+}
+
+void TTimer::Disarm() {
+    const itimerspec off{};
+    timerfd_settime(FFd, 0, &off, nullptr);
+    FSystemArmed = false;
 }
 
 void TTimer::Tick() {
     std::uint64_t expiries = 0;
     // Nothing to read: the timer was set again after it became readable.
-    if (read(FFd, &expiries, sizeof expiries) != sizeof expiries || !FArmed)
+    if (read(FFd, &expiries, sizeof expiries) != sizeof expiries)
         return;
+    if (!FArmed) {
+        Disarm();
+        return;
+    }
     if (OnTimer)
         Dispatch([this] { OnTimer(this); });
 }

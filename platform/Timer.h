@@ -35,11 +35,13 @@ public:
 
 private:
     void Restart();
+    void Disarm();
     void Tick();
 
     bool FEnabled = true;
     uint32_t FInterval = 1000;
-    bool FArmed = false;
+    bool FArmed = false;       // a tick is on its way
+    bool FSystemArmed = false; // the timerfd may still expire
     int FFd = -1;
     std::unique_ptr<QSocketNotifier> FNotifier;
 };

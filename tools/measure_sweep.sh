@@ -43,7 +43,7 @@ done
 quintape="$(realpath "$1")"
 [ -x "$quintape" ] || { echo "measure_sweep: $1 is no executable" >&2; exit 2; }
 
-packages=(xvfb xdotool x11-apps coreutils)
+packages=(xvfb xdotool x11-apps coreutils python3-xlib)
 [ -n "$shots" ] && packages+=(imagemagick)
 ensure_packages "${packages[@]}" || { echo "measure_sweep: package installation failed" >&2; exit 1; }
 
@@ -180,33 +180,19 @@ measure_once() {
     [ "$windows" -eq 1 ] || fail "a dialog is still open before Start"
 
     # Start, then read the window until its picture has stayed the same long
-    # enough. Each read is stamped when it has returned, so a late read can
-    # only make the figure smaller, never larger.
-    local reads="$work/reads" shot_every_us=500000 next_shot=0
-    : >"$reads"
+    # enough: one reader process on one X connection, so that reading costs
+    # the machine little. Each read is stamped when it has returned, so a
+    # late read can only make the figure smaller, never larger.
+    local reads="$work/reads"
     xdotool mousemove --window "$main" 69 $((menu + 316))
     local clicked=${EPOCHREALTIME/./}
     xdotool click 1
-    local last="" since=0 t h
-    while :; do
-        xwd -silent -id "$main" >"$work/read.xwd"
-        t=${EPOCHREALTIME/./}
-        h="$(md5sum <"$work/read.xwd")"
-        h="${h%% *}"
-        echo "$t $h" >>"$reads"
-        if [ -n "$shots" ] && [ "$t" -ge "$next_shot" ]; then
-            cp "$work/read.xwd" "$work/shot-$run-$(((t - clicked) / 1000)).xwd"
-            next_shot=$((t + shot_every_us))
-        fi
-        if [ "$h" = "$last" ]; then
-            [ $((t - since)) -ge "$still_us" ] && break
-        else
-            last="$h"
-            since="$t"
-        fi
-        [ $((t - clicked)) -lt "$limit_us" ] || fail "the picture did not settle"
-        sleep "$pause"
-    done
+    local shot_args=()
+    [ -n "$shots" ] && shot_args=("$work/shots-$run" 500) && mkdir -p "$work/shots-$run"
+    "$here/read_window.py" "$main" "$reads" $((still_us / 1000)) $((limit_us / 1000)) \
+        "$poll_ms" "${shot_args[@]}" || fail "the picture did not settle"
+    local last
+    last="$(tail -n 1 "$reads" | cut -d' ' -f2)"
 
     windows="$(xdotool search --onlyvisible --pid "$app_pid" | wc -l)"
     [ "$windows" -eq 1 ] || fail "a message appeared during the run"
@@ -217,9 +203,8 @@ measure_once() {
     first_final="$(awk -v h="$last" '$2 == h { print $1; exit }' "$reads")"
     if [ -n "$shots" ]; then
         mkdir -p "$shots"
-        cp "$work/read.xwd" "$work/shot-$run-final.xwd"
-        for f in "$work"/shot-"$run"-*.xwd; do
-            convert "xwd:$f" "$shots/$(basename "${f%.xwd}").png"
+        for f in "$work/shots-$run"/shot-*.ppm; do
+            convert "$f" "$shots/$(basename "${f%.ppm}" | sed "s/^shot-/shot-$run-/").png"
         done
     fi
     cleanup
@@ -227,7 +212,7 @@ measure_once() {
         'BEGIN { printf "%.0f", n / (us / 1e6) }')"
 }
 
-pause="$(awk -v ms="$poll_ms" 'BEGIN { print ms / 1000 }')"
+
 figures=()
 for run in $(seq "$runs"); do
     measure_once "$run"
