@@ -3,6 +3,7 @@
 // tick, over many ticks. As the repaint of a step does, work posted by the
 // tick runs after it, before the event loop waits; the argument is how long
 // that work takes, in microseconds.
+#include "bench/BenchMain.h"
 #include "platform/Application.h"
 #include "platform/Timer.h"
 
@@ -117,16 +118,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=5";
-    args.insert(args.begin() + 1, repetitions);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
     TMedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!RunBenchmarks(argc, argv, "--benchmark_repetitions=5", reporter))
+        return 1;
     for (const auto& [work, median] : reporter.Medians)
         std::printf("Timer 1 ms, switched on at the end of a tick, %d us of work after it: "
                     "median %.2f ms to the next tick\n",

@@ -1,6 +1,7 @@
 // One whole step display (compose, draw on a 389 x 3000 surface, copy to the
 // visible one) for a full tape, and a run's typical step, each against a
 // plain copy of one such surface.
+#include "bench/BenchMain.h"
 #include "bench/Sweep.h"
 #include "tests/support/PlainPainter.h" // the canvas, and the plain painter beside it
 #include "view/TapePicture.h"
@@ -155,16 +156,9 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     // Repetitions of the two benchmarks take turns, so that a busy machine
     // slows both alike; a flag given on the command line still wins.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
     TMedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!RunBenchmarks(argc, argv, "--benchmark_enable_random_interleaving=true", reporter))
+        return 1;
     const auto step = reporter.Medians.find("BM_StepDisplay");
     const auto copy = reporter.Medians.find("BM_CopySurface");
     if (step != reporter.Medians.end() && copy != reporter.Medians.end() && copy->second > 0) {

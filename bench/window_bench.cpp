@@ -9,6 +9,7 @@
 // outside any event, which is the event loop waiting for the next tick. The
 // overhead is everything but the interval: the run's time divided by the
 // steps, less 1 ms.
+#include "bench/BenchMain.h"
 #include "bench/Sweep.h"
 #include "machine/AnsiCodec.h"
 #include "platform/Application.h"
@@ -208,7 +209,7 @@ public:
     }
 };
 
-int RunBenchmarks(int argc, char** argv) {
+int RunInThisWindowSystem(int argc, char** argv) {
     TTimedApplication application(argc, argv);
     TimedApplication = &application;
     NewProgramName = UnicodeToAnsi(u"新規プログラム");
@@ -216,16 +217,9 @@ int RunBenchmarks(int argc, char** argv) {
     application.Image = Form1->Image1;
 
     // Three runs of the sweep unless the command line asks otherwise.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=3";
-    args.insert(args.begin() + 1, repetitions);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
     TMedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!::RunBenchmarks(argc, argv, "--benchmark_repetitions=3", reporter))
+        return 1;
     CloseMainWindow();
     TimedApplication = nullptr;
 
@@ -256,7 +250,7 @@ int main(int argc, char** argv) {
                 platform == "offscreen" ? "" : ", DISPLAY=",
                 platform == "offscreen" ? "" : qgetenv("DISPLAY").constData());
     std::fflush(stdout);
-    const int result = RunBenchmarks(argc, argv);
+    const int result = RunInThisWindowSystem(argc, argv);
     if (result != 0 || platformGiven || qEnvironmentVariableIsEmpty("DISPLAY"))
         return result;
     std::fflush(stdout);
