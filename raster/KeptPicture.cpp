@@ -32,11 +32,27 @@ TRect BoundsOf(const TPictureItem& Item) {
     }
 }
 
-// The same call, the cheap fields first.
+// The same call, the cheap fields first; most texts are a symbol of one
+// or two bytes, compared here without a call.
 inline bool SameOp(const TCanvasOp& A, const TCanvasOp& B) {
-    return A.X1 == B.X1 && A.Y1 == B.Y1 && A.Kind == B.Kind && A.X2 == B.X2 && A.Y2 == B.Y2 &&
-           A.Color == B.Color && A.Style == B.Style && A.Text.size() == B.Text.size() &&
-           std::memcmp(A.Text.data(), B.Text.data(), A.Text.size()) == 0;
+    if (A.X1 != B.X1 || A.Y1 != B.Y1 || A.Kind != B.Kind || A.X2 != B.X2 || A.Y2 != B.Y2 ||
+        A.Color != B.Color || A.Style != B.Style)
+        return false;
+    const std::size_t size = A.Text.size();
+    if (size != B.Text.size())
+        return false;
+    const char* a = A.Text.data();
+    const char* b = B.Text.data();
+    switch (size) {
+    case 0:
+        return true;
+    case 1:
+        return a[0] == b[0];
+    case 2:
+        return a[0] == b[0] && a[1] == b[1];
+    default:
+        return std::memcmp(a, b, size) == 0;
+    }
 }
 
 bool DrawsTheSame(const TPictureItem& A, const TPictureItem& B) {
