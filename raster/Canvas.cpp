@@ -22,21 +22,6 @@ std::uint64_t NewCanvasId() {
     return next++;
 }
 
-TRect RectangleBounds(int X1, int Y1, int X2, int Y2) {
-    if (X2 <= X1 || Y2 <= Y1)
-        return {};
-    return {X1, Y1, X2, Y2};
-}
-
-TRect LineBounds(TPoint From, TPoint To) {
-    return {std::min(From.X, To.X), std::min(From.Y, To.Y), std::max(From.X, To.X) + 1,
-            std::max(From.Y, To.Y) + 1};
-}
-
-TRect StampBounds(int X, int Y, const TTextStamp& Stamp) {
-    return {X + Stamp.Left, Y + Stamp.Top, X + Stamp.Right, Y + Stamp.Bottom};
-}
-
 } // namespace
 
 TCanvas::TCanvas(int Width, int Height) : FId(NewCanvasId()) {
@@ -164,7 +149,7 @@ void TCanvas::Draw(const TCanvasOps& Ops) {
     // Room is made before the first look-up, so that every stamp this
     // picture looks up stays valid until it has been drawn.
     ReserveTextStamps(texts);
-    const bool partial = FKeptValid && FKeptVersion == FVersion &&
+    const bool partial = FKeptVersion == FVersion &&
                          FKeptGeneration == TextStampGeneration() &&
                          FKept.Update(Ops, FPenPos, Brush, FLastChange, ClipRect());
     if (partial) {
@@ -177,24 +162,22 @@ void TCanvas::Draw(const TCanvasOps& Ops) {
     FPenPos = FKept.PenAfter();
     Brush = FKept.BrushAfter();
     Changed();
-    FKeptValid = true;
     FKeptVersion = FVersion;
     FKeptGeneration = TextStampGeneration();
 }
 
 void TCanvas::DrawItem(const TPixels& Pixels, int I, const TRect& Clip) {
     const TPictureItem& item = FKept.Item(I);
-    const TPixels& pixels = Pixels;
     switch (item.Kind) {
     case TCanvasOpKind::Rectangle:
-        DrawRectangle(pixels, item.From.X, item.From.Y, item.To.X, item.To.Y, item.Fill);
+        DrawRectangle(Pixels, item.From.X, item.From.Y, item.To.X, item.To.Y, item.Fill);
         break;
     case TCanvasOpKind::LineTo:
-        DrawLine(pixels, item.From, item.To);
+        DrawLine(Pixels, item.From, item.To);
         break;
     case TCanvasOpKind::TextOut:
         if (item.Stamp != nullptr)
-            DrawStamp(pixels, item.From.X, item.From.Y, *item.Stamp, item.Fill);
+            DrawStamp(Pixels, item.From.X, item.From.Y, *item.Stamp, item.Fill);
         else
             PaintText(FSurface, Clip, item.From.X, item.From.Y, FKept.Text(I), item.Fill);
         break;

@@ -76,10 +76,10 @@ private:
     const std::uint64_t FId;
 
     // What the surface shows, valid while nothing else has drawn on it
-    // and the stamps it holds are still kept.
+    // (the version is still the one it was drawn at; none before the first
+    // picture) and the stamps it holds are still kept.
     TKeptPicture FKept;
-    bool FKeptValid = false;
-    std::uint64_t FKeptVersion = 0, FKeptGeneration = 0;
+    std::uint64_t FKeptVersion = ~std::uint64_t{0}, FKeptGeneration = 0;
 
     // This surface as a copy of another's, made by CopyRect.
     struct TMirror {

@@ -16,17 +16,13 @@ constexpr int Far = std::numeric_limits<int>::max() / 4;
 TRect BoundsOf(const TPictureItem& Item) {
     switch (Item.Kind) {
     case TCanvasOpKind::Rectangle:
-        if (Item.To.X <= Item.From.X || Item.To.Y <= Item.From.Y)
-            return {};
-        return {Item.From.X, Item.From.Y, Item.To.X, Item.To.Y};
+        return RectangleBounds(Item.From.X, Item.From.Y, Item.To.X, Item.To.Y);
     case TCanvasOpKind::LineTo:
-        return {std::min(Item.From.X, Item.To.X), std::min(Item.From.Y, Item.To.Y),
-                std::max(Item.From.X, Item.To.X) + 1, std::max(Item.From.Y, Item.To.Y) + 1};
+        return LineBounds(Item.From, Item.To);
     case TCanvasOpKind::TextOut:
         if (Item.Stamp == nullptr) // painted: where its glyphs reach is not known
             return {-Far, -Far, Far, Far};
-        return {Item.From.X + Item.Stamp->Left, Item.From.Y + Item.Stamp->Top,
-                Item.From.X + Item.Stamp->Right, Item.From.Y + Item.Stamp->Bottom};
+        return StampBounds(Item.From.X, Item.From.Y, *Item.Stamp);
     default:
         return {};
     }
