@@ -8,8 +8,11 @@
 // The countdown is a timerfd watched by the event loop, which keeps the
 // interval to the microsecond; Qt's own timers round a precise timer's wait
 // up to a whole millisecond, which at an interval of 1 more than halves the
-// rate.
+// rate. It wakes the program a little before a tick is due, by about as
+// much as waking up has lately been late, and waits out the rest, so that
+// ticks come on time and never early.
 #include "platform/Events.h"
+#include "platform/WakeLead.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -42,6 +45,9 @@ private:
     uint32_t FInterval = 1000;
     bool FArmed = false;       // a tick is on its way
     bool FSystemArmed = false; // the timerfd may still expire
+    std::int64_t FDue = 0;        // when the next tick is due, CLOCK_MONOTONIC ns
+    std::int64_t FLeadArmed = 0;  // how long before FDue the timerfd expires
+    TWakeLead FLead;
     int FFd = -1;
     std::unique_ptr<QSocketNotifier> FNotifier;
 };

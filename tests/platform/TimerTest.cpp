@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <chrono>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +75,49 @@ TEST(TimerTest, SameValueKeepsThePendingTickNewValueRestartsIt) {
     EXPECT_FALSE(timer.Ticking());
     timer.SetEnabled(true);
     EXPECT_GT(timer.RemainingMs(), 10001 - 200);
+}
+
+// The timer wakes the program a little early and waits out the rest, so a
+// tick comes a whole interval after the timer was switched on, and a timer
+// left on ticks a whole interval after the tick before.
+TEST(TimerTest, NoTickComesBeforeItsInterval) {
+    using TClock = std::chrono::steady_clock;
+    constexpr auto Interval = std::chrono::milliseconds(2);
+    TTimer timer;
+    timer.SetEnabled(false);
+    timer.SetInterval(2);
+    TClock::time_point due;
+    int ticks = 0;
+    std::vector<TClock::duration> early;
+    const auto check = [&] {
+        const TClock::time_point now = TClock::now();
+        if (now < due)
+            early.push_back(due - now);
+        ++ticks;
+    };
+    timer.OnTimer = [&](TObject*) { // as the main window's tick does
+        timer.SetEnabled(false);
+        check();
+        due = TClock::now() + Interval;
+        timer.SetEnabled(true);
+    };
+    due = TClock::now() + Interval;
+    timer.SetEnabled(true);
+    EXPECT_TRUE(WaitFor([&] { return ticks >= 100; }));
+
+    timer.SetEnabled(false);
+    ticks = 0;
+    timer.OnTimer = [&](TObject*) { // left on: one interval after another
+        check();
+        due += Interval; // ticks run together when late, so this is the earliest
+    };
+    due = TClock::now() + Interval;
+    timer.SetEnabled(true);
+    EXPECT_TRUE(WaitFor([&] { return ticks >= 100; }));
+    timer.SetEnabled(false);
+    EXPECT_TRUE(early.empty()) << early.size() << " ticks came early, the first by "
+                               << std::chrono::duration<double, std::micro>(early[0]).count()
+                               << " us";
 }
 
 TEST(TimerTest, TicksInsideAModalLoop) {
