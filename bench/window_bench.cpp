@@ -14,11 +14,10 @@
 #include "machine/AnsiCodec.h"
 #include "platform/Application.h"
 #include "platform/ModalScript.h"
+#include "ui/ProgramForms.h"
 #include "ui/UQuintape.h"
 #include "ui/UTable.h"
 #include "ui/UTimer.h"
-#include "ui/UUsage.h"
-#include "ui/UVersion.h"
 
 #include <QEventLoop>
 #include <QStringList>
@@ -93,11 +92,7 @@ QString Joined(const std::vector<AnsiString>& Lines) {
 // The five windows as the entry point makes them, the main one shown and
 // on the screen, the sweep in the program box, Set > Timer 1.
 void OpenMainWindow() {
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form2);
-    Application->CreateForm(Form3);
-    Application->CreateForm(Form4);
-    Application->CreateForm(Form5);
+    CreateProgramForms();
     Form1->show();
     QApplication::setActiveWindow(Form1);
     for (int waited = 0; waited < 5000; waited += 10) {
@@ -116,12 +111,7 @@ void OpenMainWindow() {
 }
 
 void CloseMainWindow() {
-    Application->DestroyForms();
-    Form1 = nullptr;
-    Form2 = nullptr;
-    Form3 = nullptr;
-    Form4 = nullptr;
-    Form5 = nullptr;
+    DestroyProgramForms();
 }
 
 // Set > Table with the sweep's state and tape typed in, OK, and the full

@@ -2,11 +2,8 @@
 // loop.
 #include "machine/AnsiCodec.h"
 #include "platform/Application.h"
+#include "ui/ProgramForms.h"
 #include "ui/UQuintape.h"
-#include "ui/UTable.h"
-#include "ui/UTimer.h"
-#include "ui/UUsage.h"
-#include "ui/UVersion.h"
 
 #include <QIcon>
 #include <memory>
@@ -19,11 +16,7 @@ int main(int argc, char** argv) {
         application->setWindowIcon(QIcon(QStringLiteral(":/quintape.xpm"))); // every window's
         // The menu entry the desktop matches the windows with.
         application->setDesktopFileName(QStringLiteral("io.github.quintape.Quintape"));
-        application->CreateForm(Form1);
-        application->CreateForm(Form2);
-        application->CreateForm(Form3);
-        application->CreateForm(Form4);
-        application->CreateForm(Form5);
+        CreateProgramForms();
         application->Run();
     } catch (const Exception& E) {
         if (Application != nullptr)

@@ -4,6 +4,7 @@
 #include "machine/AnsiCodec.h"
 #include "platform/Application.h"
 #include "platform/ModalScript.h"
+#include "ui/ProgramForms.h"
 #include "ui/UQuintape.h"
 #include "ui/UTable.h"
 #include "ui/UTimer.h"
@@ -57,11 +58,7 @@ struct TForm1Probe {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form3);
-        Application->CreateForm(Form4);
-        Application->CreateForm(Form5);
+        CreateProgramForms();
         Form1->show();
         QApplication::setActiveWindow(Form1);
         QCoreApplication::processEvents();
@@ -70,12 +67,7 @@ protected:
         for (QTimer* watch : QCoreApplication::instance()->findChildren<QTimer*>(
                  QStringLiteral("WhenModalShows"), Qt::FindDirectChildrenOnly))
             delete watch;
-        Application->DestroyForms();
-        Form1 = nullptr;
-        Form2 = nullptr;
-        Form3 = nullptr;
-        Form4 = nullptr;
-        Form5 = nullptr;
+        DestroyProgramForms();
     }
 
     TMachine& Machine() { return TForm1Probe::Machine(*Form1); }
