@@ -1,5 +1,5 @@
 #pragma once
 #include <string>
 
-// Text in the system code page (CP932): bytes, compared as bytes.
+// Text in the program's code page (UTF-8): bytes, compared as bytes.
 using AnsiString = std::string;

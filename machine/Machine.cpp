@@ -14,7 +14,7 @@ bool IsSkippable(char C) {
 
 // Cuts the next field off the front of Text, with the space that ends it.
 // A field ends at a code-32 space only; tabs and other control bytes inside
-// it belong to it, and bytes above 127 (CP932 lead and trail bytes) are
+// it belong to it, and bytes above 127 (the bytes of a UTF-8 character) are
 // ordinary field bytes.
 bool TakeField(std::string_view& Text, AnsiString& Field) {
     size_t start = 0;

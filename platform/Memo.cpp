@@ -1,13 +1,17 @@
 #include "platform/Memo.h"
 
+#include "platform/Application.h"
+
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -144,6 +148,29 @@ bool TMemo::canInsertFromMimeData(const QMimeData* Source) const {
     return Source != nullptr && Source->hasText();
 }
 
+void TMemo::LimitFileSize(std::int64_t MaxBytes,
+                          std::function<std::int64_t(const QString&)> SizeOf) {
+    FMaxBytes = MaxBytes;
+    FSizeOf = std::move(SizeOf);
+}
+
+// Every character takes at least a byte in a file, so a text with more
+// characters than the limit is refused without reckoning its size.
+bool TMemo::Fits(const QString& Inserted) const {
+    if (!FSizeOf)
+        return true;
+    const QTextCursor cursor = textCursor();
+    const qsizetype start = cursor.selectionStart(), end = cursor.selectionEnd();
+    // The document counts one character more than its text: the last block's
+    // end.
+    const qsizetype length = document()->characterCount() - 1 - (end - start) + Inserted.size();
+    if (length > FMaxBytes)
+        return false;
+    QString after = Text();
+    after.replace(start, end - start, Inserted);
+    return FSizeOf(after) <= FMaxBytes;
+}
+
 // The text alone goes on to Qt's insertion, which then never meets a source
 // without formats, nor one whose first format is not text.
 void TMemo::insertFromMimeData(const QMimeData* Source) {
@@ -151,5 +178,14 @@ void TMemo::insertFromMimeData(const QMimeData* Source) {
         return;
     QMimeData text;
     text.setText(Source->text());
+    if (!Fits(text.text())) {
+        Application->ShowException(
+            Exception(QStringLiteral("The text cannot be inserted: the program would then be "
+                                     "more than %1 bytes (%2 MB) long as a file, the most a "
+                                     "program file may have")
+                          .arg(FMaxBytes)
+                          .arg(FMaxBytes / (1024 * 1024))));
+        return;
+    }
     QPlainTextEdit::insertFromMimeData(&text);
 }

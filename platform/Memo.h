@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTextDocument>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -37,6 +39,11 @@ public:
     bool Modified() const;
     void SetModified(bool Value);
 
+    // A paste or drop that would make SizeOf(the whole text) larger than
+    // MaxBytes is refused whole with the error box, and nothing is inserted.
+    // Typing is not limited.
+    void LimitFileSize(std::int64_t MaxBytes, std::function<std::int64_t(const QString&)> SizeOf);
+
 protected:
     // Plain text only, by paste and by drop alike. Qt 6.4's own insertion
     // crashes on a clipboard that offers no format at all (an empty desktop
@@ -45,6 +52,10 @@ protected:
     void insertFromMimeData(const QMimeData* Source) override;
 
 private:
+    std::int64_t FMaxBytes = std::numeric_limits<std::int64_t>::max();
+    std::function<std::int64_t(const QString&)> FSizeOf;
+
+    bool Fits(const QString& Inserted) const;
     void LayOutForReading();
     void AppendRows(const QString& Line, std::size_t Wanted, std::vector<QString>& Rows) const;
 };

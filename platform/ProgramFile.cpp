@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -87,6 +88,63 @@ QString ToQString(const std::u16string& Text) {
                    static_cast<qsizetype>(Text.size()));
 }
 
+std::u16string_view View(const QString& Text) {
+    return {reinterpret_cast<const char16_t*>(Text.utf16()), static_cast<std::size_t>(Text.size())};
+}
+
+QString EncodingName(TTextEncoding Encoding) {
+    switch (Encoding) {
+    case TTextEncoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case TTextEncoding::Utf16LE:
+        return QStringLiteral("UTF-16 LE");
+    case TTextEncoding::Utf16BE:
+        return QStringLiteral("UTF-16 BE");
+    case TTextEncoding::Cp932:
+        break;
+    }
+    return QStringLiteral("CP932");
+}
+
+// The box's document takes the separators for line breaks, and U+FDD0 and
+// U+FDD1 (characters that no text holds) for the bounds of a frame.
+bool BecomesALineBreakInTheBox(QChar C) {
+    return C == QChar::LineSeparator || C == QChar::ParagraphSeparator || C == QChar(0xFDD0) ||
+           C == QChar(0xFDD1);
+}
+
+// The text's own line breaks are read by the rule of the reader, so that
+// whatever is written reads back as the same lines.
+QString WithLineBreaks(const QString& Text, TLineBreak LineBreak) {
+    QString lines = NormaliseLineBreaks(Text);
+    if (LineBreak != TLineBreak::Lf)
+        lines.replace(u'\n', LineBreak == TLineBreak::Cr ? QStringLiteral("\r")
+                                                         : QStringLiteral("\r\n"));
+    return lines;
+}
+
+// The one way in which the lines of Text end, into Kind (left as it is when
+// Text has no line break); false when they end in more than one way.
+bool FindLineBreak(const QString& Text, TLineBreak& Kind) {
+    bool found = false;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        TLineBreak kind;
+        if (Text[i] == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n')
+            kind = TLineBreak::CrLf, ++i;
+        else if (Text[i] == u'\r')
+            kind = TLineBreak::Cr;
+        else if (Text[i] == u'\n')
+            kind = TLineBreak::Lf;
+        else
+            continue;
+        if (found && kind != Kind)
+            return false;
+        Kind = kind;
+        found = true;
+    }
+    return true;
+}
+
 } // namespace
 
 TTextEncoding DetectEncoding(std::string_view Bytes, std::size_t& MarkLength) {
@@ -99,7 +157,7 @@ TTextEncoding DetectEncoding(std::string_view Bytes, std::size_t& MarkLength) {
         }
     }
     MarkLength = 0;
-    return TTextEncoding::Ansi;
+    return TTextEncoding::Cp932;
 }
 
 std::string_view ByteOrderMark(TTextEncoding Encoding) {
@@ -110,7 +168,7 @@ std::string_view ByteOrderMark(TTextEncoding Encoding) {
         return Utf16LEMark;
     case TTextEncoding::Utf16BE:
         return Utf16BEMark;
-    case TTextEncoding::Ansi:
+    case TTextEncoding::Cp932:
         break;
     }
     return {};
@@ -132,21 +190,69 @@ QString NormaliseLineBreaks(const QString& Text) {
     return result;
 }
 
-TProgramText DecodeProgram(std::string_view Bytes) {
+std::optional<TProgramText> DecodeProgram(std::string_view Bytes, QString& Refusal) {
     std::size_t markLength = 0;
-    const TTextEncoding encoding = DetectEncoding(Bytes, markLength);
-    const std::u16string text = DecodeText(Bytes.substr(markLength), encoding);
-    return {NormaliseLineBreaks(ToQString(text)), encoding};
+    TFileFormat format{DetectEncoding(Bytes, markLength), markLength > 0, TLineBreak::CrLf};
+    const std::string_view body = Bytes.substr(markLength);
+    std::optional<std::u16string> text;
+    if (format.Mark) {
+        text = DecodeExactly(body, format.Encoding);
+        if (!text) {
+            Refusal = QStringLiteral("It begins with the byte-order mark of %1, but it is not %1 "
+                                     "text")
+                          .arg(EncodingName(format.Encoding));
+            return std::nullopt;
+        }
+    } else if (IsAscii(body)) {
+        text = DecodeText(body, TTextEncoding::Cp932);
+    } else if ((text = DecodeExactly(body, TTextEncoding::Utf8))) {
+        format.Encoding = TTextEncoding::Utf8;
+    } else if (!(text = DecodeExactly(body, TTextEncoding::Cp932))) {
+        Refusal = QStringLiteral("It is not text: its bytes are neither UTF-8 nor CP932");
+        return std::nullopt;
+    }
+    const QString decoded = ToQString(*text);
+    for (const QChar c : decoded)
+        if (BecomesALineBreakInTheBox(c)) {
+            Refusal = QStringLiteral("It holds the character U+%1, which the program box would "
+                                     "turn into a line break")
+                          .arg(QString::number(c.unicode(), 16).toUpper());
+            return std::nullopt;
+        }
+    if (!FindLineBreak(decoded, format.LineBreak)) {
+        Refusal = QStringLiteral("Its lines end in more than one way (CR LF, LF or CR alone), "
+                                 "and a save would end them all alike");
+        return std::nullopt;
+    }
+    return TProgramText{NormaliseLineBreaks(decoded), format};
 }
 
-std::string EncodeProgram(const QString& Text, TTextEncoding Encoding) {
-    // The text's own line breaks are read by the rule of the reader, so that
-    // whatever is written reads back as the same lines.
-    QString lines = NormaliseLineBreaks(Text);
-    lines.replace(u'\n', QStringLiteral("\r\n"));
-    std::string bytes(ByteOrderMark(Encoding));
-    bytes += EncodeText(lines.toStdU16String(), Encoding);
+std::string EncodeProgram(const QString& Text, const TFileFormat& Format) {
+    std::string bytes(Format.Mark ? ByteOrderMark(Format.Encoding) : std::string_view());
+    bytes += EncodeText(View(WithLineBreaks(Text, Format.LineBreak)), Format.Encoding);
     return bytes;
+}
+
+// The box's format fails a text when the encoding cannot hold a character,
+// and also when its bytes would be read otherwise: CP932 bytes that happen to
+// be UTF-8, or UTF-8 without a mark that begins with U+FEFF. UTF-8 with its
+// mark reads back every text the box can hold.
+std::string SavedBytes(const QString& Text, TFileFormat& Format) {
+    const QString lines = WithLineBreaks(Text, Format.LineBreak);
+    if (std::optional<std::string> body = EncodeExactly(View(lines), Format.Encoding)) {
+        std::string bytes(Format.Mark ? ByteOrderMark(Format.Encoding) : std::string_view());
+        bytes += *body;
+        QString refusal;
+        const std::optional<TProgramText> reread = DecodeProgram(bytes, refusal);
+        if (reread && reread->Text == NormaliseLineBreaks(Text))
+            return bytes;
+    }
+    Format = {TTextEncoding::Utf8, true, Format.LineBreak};
+    return EncodeProgram(Text, Format);
+}
+
+std::int64_t SavedSize(const QString& Text, TFileFormat Format) {
+    return static_cast<std::int64_t>(SavedBytes(Text, Format).size());
 }
 
 // The kind and size are looked at before the file is opened, since merely
@@ -193,11 +299,15 @@ TProgramText LoadProgramFile(const QString& Path) {
         RaiseOpenError(Path, Refusal(info));
     }
     bytes.resize(length);
-    return DecodeProgram(bytes);
+    QString refusal;
+    std::optional<TProgramText> program = DecodeProgram(bytes, refusal);
+    if (!program)
+        RaiseOpenError(Path, refusal);
+    return std::move(*program);
 }
 
-void SaveProgramFile(const QString& Path, const QString& Text, TTextEncoding Encoding) {
-    const std::string bytes = EncodeProgram(Text, Encoding);
+TFileFormat SaveProgramFile(const QString& Path, const QString& Text, TFileFormat Format) {
+    const std::string bytes = SavedBytes(Text, Format);
     // A new file beside the old one, renamed over it only when complete.
     // Unbuffered, because a buffered flush that writes only a part (a full
     // disk) is not reported, and the commit would replace the old file by a
@@ -219,4 +329,5 @@ void SaveProgramFile(const QString& Path, const QString& Text, TTextEncoding Enc
     }
     if (!file.commit())
         RaiseCreateError(Path, file.errorString());
+    return Format;
 }

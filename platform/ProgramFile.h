@@ -1,51 +1,81 @@
 #pragma once
-// Program files: the program box's text as plain text with CR LF between its
-// lines. The encoding is told by a byte-order mark (UTF-8, UTF-16 LE or BE);
-// a file without one is CP932, and CP932 is written without a mark.
+// Program files: the program box's text as plain text. A file is read in the
+// encoding its byte-order mark names (UTF-8, UTF-16 LE or BE); without a mark
+// it is UTF-8 when its bytes are, and CP932 otherwise. It is written back the
+// way it was read: the same encoding, mark and line breaks, so that a save
+// without changes gives the same bytes. A file that a save could not give
+// back as it was is refused.
 #include "machine/AnsiCodec.h"
 
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-// The largest program file that Load takes. 600 lines of short fields are a
-// few kilobytes; this leaves room for comments of any sensible length, and
-// keeps the box from taking a file that it would lay out for minutes.
+// The largest program file that Load takes, and the most the program box
+// holds: 600 lines of short fields are a few kilobytes; this leaves room for
+// comments of any sensible length, and keeps the box from taking a file that
+// it would lay out for minutes.
 constexpr std::int64_t MaxProgramFileSize = 4 * 1024 * 1024;
+
+enum class TLineBreak { CrLf, Lf, Cr };
+
+// How a program file is written.
+struct TFileFormat {
+    TTextEncoding Encoding = TTextEncoding::Cp932;
+    bool Mark = false; // a byte-order mark in front (always for UTF-16)
+    TLineBreak LineBreak = TLineBreak::CrLf;
+    bool operator==(const TFileFormat&) const = default;
+};
+
+// A new program's: CP932 without a mark, CR LF, as the older Windows
+// systems wrote; a file of ASCII alone is taken the same way.
+constexpr TFileFormat NewProgramFormat{};
 
 struct TProgramText {
     QString Text; // lines separated by "\n", no mark
-    TTextEncoding Encoding;
+    TFileFormat Format;
 };
 
 // The encoding that Bytes announce by their mark, and the mark's length in
-// bytes (0 and Ansi when there is none).
+// bytes (0 and CP932 when there is none).
 TTextEncoding DetectEncoding(std::string_view Bytes, std::size_t& MarkLength);
 
-// The mark written in front of a file in Encoding (empty for Ansi).
+// The mark written in front of a file in Encoding (empty for CP932).
 std::string_view ByteOrderMark(TTextEncoding Encoding);
 
 // Every CR LF, lone CR and lone LF becomes one "\n".
 QString NormaliseLineBreaks(const QString& Text);
 
-// A file's whole contents to the box's text. Never fails: invalid sequences
-// become U+FFFD.
-TProgramText DecodeProgram(std::string_view Bytes);
+// A file's whole contents to the box's text and the file's format; nothing,
+// with the reason in Refusal, when the file is no text that a save would give
+// back unchanged: bytes that are no character in its encoding, lines that end
+// in more than one way, or a character that the box would turn into a line
+// break (U+2028, U+2029, U+FDD0, U+FDD1).
+std::optional<TProgramText> DecodeProgram(std::string_view Bytes, QString& Refusal);
 
-// The box's text to a file's whole contents: the mark, then the lines with
-// CR LF between them and none after the last. Characters that the encoding
-// cannot hold become "?".
-std::string EncodeProgram(const QString& Text, TTextEncoding Encoding);
+// The box's text to a file's whole contents in exactly Format: the mark, then
+// the lines with Format's line break between them and none after the last.
+// Characters that the encoding cannot hold become "?".
+std::string EncodeProgram(const QString& Text, const TFileFormat& Format);
+
+// What a save of Text writes when Format is the box's, and into Format the
+// format it is written in: Format itself when Load reads those bytes back as
+// Text, else UTF-8 with its mark, so that no character is ever replaced.
+std::string SavedBytes(const QString& Text, TFileFormat& Format);
+std::int64_t SavedSize(const QString& Text, TFileFormat Format);
 
 // Reads and decodes the file at Path. Raises EFOpenError naming the full path
 // and the reason when it cannot be opened or read, when it is no regular file
-// (a folder, a device, a pipe) or when it is larger than MaxProgramFileSize.
-// Never waits for a writer, nor reads without end.
+// (a folder, a device, a pipe), when it is larger than MaxProgramFileSize or
+// when DecodeProgram refuses it. Never waits for a writer, nor reads without
+// end.
 TProgramText LoadProgramFile(const QString& Path);
 
-// Writes Text to Path in Encoding. The old contents are replaced only once
-// the new ones are wholly written, so a failed save leaves the file as it
-// was. Raises EFCreateError naming the full path and the system's reason.
-void SaveProgramFile(const QString& Path, const QString& Text, TTextEncoding Encoding);
+// Writes SavedBytes(Text, Format) to Path and returns the format written.
+// The old contents are replaced only once the new ones are wholly written,
+// so a failed save leaves the file as it was. Raises EFCreateError naming
+// the full path and the system's reason.
+TFileFormat SaveProgramFile(const QString& Path, const QString& Text, TFileFormat Format);

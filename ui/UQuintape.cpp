@@ -42,6 +42,9 @@ void TForm1::CreateControls() {
     Memo1 = new TMemo(client);
     Memo1->setGeometry(16, 32, 137, 257);
     Memo1->setFont(LayoutFont(QStringLiteral("Courier"), 12));
+    // So that every file the program writes, Load takes again.
+    Memo1->LimitFileSize(MaxProgramFileSize,
+                         [this](const QString& Text) { return SavedSize(Text, ProgramFormat); });
 
     Label1 = new TLabel(QStringLiteral("Program"), client);
     Label1->setGeometry(24, 8, 42, 12);

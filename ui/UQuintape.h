@@ -1,13 +1,13 @@
 #pragma once
 // The main window: the program box, Start and Stop, the tape view, the
 // status bar and the menu. It owns the machine and the program file name.
-#include "machine/AnsiCodec.h"
 #include "machine/Machine.h"
 #include "platform/Dialogs.h"
 #include "platform/Events.h"
 #include "platform/Forms.h"
 #include "platform/Image.h"
 #include "platform/Memo.h"
+#include "platform/ProgramFile.h"
 #include "platform/ScrollBox.h"
 #include "platform/StatusBar.h"
 #include "platform/StdCtrls.h"
@@ -68,7 +68,7 @@ private:
     AnsiString FileName;
     bool RedrawTape = false;
     QString FilePath; // FileName exactly as the file system names it
-    TTextEncoding ProgramEncoding = TTextEncoding::Ansi; // of the file last loaded
+    TFileFormat ProgramFormat = NewProgramFormat; // of the file last loaded or saved
     TCanvasOps StepPicture; // kept between steps so that its storage is reused
 
     void SetFileName(const QString& Path);

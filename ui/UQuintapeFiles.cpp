@@ -60,7 +60,7 @@ void TForm1::Load1Click(TObject*) {
     const TProgramText file = LoadProgramFile(path);
     if (file.Text != Memo1->Text())
         Memo1->SetText(file.Text);
-    ProgramEncoding = file.Encoding;
+    ProgramFormat = file.Format;
     SetFileName(path);
     StatusBar1->SetSimpleText(FilePath + OpenedSuffix);
 }
@@ -70,7 +70,7 @@ void TForm1::Save1Click(TObject* Sender) {
         SaveAs1Click(Sender);
         return;
     }
-    SaveProgramFile(FilePath, Memo1->Text(), ProgramEncoding);
+    ProgramFormat = SaveProgramFile(FilePath, Memo1->Text(), ProgramFormat);
     StatusBar1->SetSimpleText(FilePath + SavedSuffix);
     Memo1->SetModified(false);
 }
@@ -79,7 +79,7 @@ void TForm1::SaveAs1Click(TObject*) {
     if (!SaveDialog1->Execute(this))
         return;
     const QString path = SaveDialog1->FileName;
-    SaveProgramFile(path, Memo1->Text(), ProgramEncoding);
+    ProgramFormat = SaveProgramFile(path, Memo1->Text(), ProgramFormat);
     SetFileName(path);
     StatusBar1->SetSimpleText(FilePath + SavedSuffix);
     Memo1->SetModified(false);

@@ -1,12 +1,14 @@
-// The CP932 codec: decoding never fails, and a valid CP932 text encodes back
+// The codec. CP932: decoding never fails, and a valid CP932 text encodes back
 // to its own bytes, except for the codes CP932 has twice for one character,
-// which come back as the other code of the same character. Any UTF-16 text
-// encodes, and once encoded it stays as it is.
+// which come back as the other code of the same character; an exact decoding
+// takes only bytes that come back. UTF-8: an exact decoding encodes back to
+// the same bytes. Any UTF-16 text encodes, and once encoded it stays as it is.
 #include "FuzzCheck.h"
 #include "machine/AnsiCodec.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,13 +47,29 @@ bool IsValidUtf16(const std::u16string& Text) {
     return true;
 }
 
+std::u16string FromCp932(std::string_view Bytes) {
+    return DecodeText(Bytes, TTextEncoding::Cp932);
+}
+std::string ToCp932(std::u16string_view Text) {
+    return EncodeText(Text, TTextEncoding::Cp932);
+}
+
+void DecodeUtf8(std::string_view Bytes) {
+    FUZZ_CHECK(IsValidUtf16(AnsiToUnicode(Bytes)));
+    if (const std::optional<std::u16string> exact = DecodeExactly(Bytes, TTextEncoding::Utf8))
+        FUZZ_CHECK(UnicodeToAnsi(*exact) == Bytes && *exact == AnsiToUnicode(Bytes));
+}
+
 void DecodeThenEncode(std::string_view Bytes) {
-    const std::u16string text = AnsiToUnicode(Bytes);
+    DecodeUtf8(Bytes);
+    const std::u16string text = FromCp932(Bytes);
     FUZZ_CHECK(IsValidUtf16(text));
+    if (const std::optional<std::u16string> exact = DecodeExactly(Bytes, TTextEncoding::Cp932))
+        FUZZ_CHECK(*exact == text && ToCp932(*exact) == Bytes);
     if (text.find(u'\uFFFD') != std::u16string::npos)
         return; // not valid CP932
-    const std::string encoded = UnicodeToAnsi(text);
-    FUZZ_CHECK(AnsiToUnicode(encoded) == text);
+    const std::string encoded = ToCp932(text);
+    FUZZ_CHECK(FromCp932(encoded) == text);
     FUZZ_CHECK(encoded.size() == Bytes.size());
     for (std::size_t i = 0; i < Bytes.size(); ++i) {
         const auto lead = static_cast<unsigned char>(Bytes[i]);
@@ -68,10 +86,15 @@ void DecodeThenEncode(std::string_view Bytes) {
 }
 
 void EncodeThenDecode(const std::u16string& Text) {
-    const std::string encoded = UnicodeToAnsi(Text);
-    const std::u16string decoded = AnsiToUnicode(encoded);
+    const std::string encoded = ToCp932(Text);
+    const std::u16string decoded = FromCp932(encoded);
     FUZZ_CHECK(decoded.size() <= Text.size());
-    FUZZ_CHECK(UnicodeToAnsi(decoded) == encoded);
+    FUZZ_CHECK(ToCp932(decoded) == encoded);
+
+    const std::string utf8 = UnicodeToAnsi(Text);
+    const std::optional<std::u16string> reread = DecodeExactly(utf8, TTextEncoding::Utf8);
+    FUZZ_CHECK(reread.has_value() && reread->size() == Text.size());
+    FUZZ_CHECK(!IsValidUtf16(Text) || *reread == Text);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// Program files read and written: any bytes decode without failing, and what
-// is written reads back as the same text in the same encoding. The input is
-// taken twice: as a file's bytes, and as a text (UTF-16 code units) to save.
+// Program files read and written. Whatever Load takes, a save without changes
+// writes back byte for byte; whatever a save writes, Load takes and reads as
+// the text that was saved. The input is taken twice: as a file's bytes, and
+// as a text (UTF-16 code units) to save.
 #include "FuzzCheck.h"
 #include "platform/ProgramFile.h"
 
@@ -8,58 +9,65 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
 
-constexpr TTextEncoding Encodings[] = {TTextEncoding::Ansi, TTextEncoding::Utf8,
-                                       TTextEncoding::Utf16LE, TTextEncoding::Utf16BE};
+constexpr TFileFormat Formats[] = {
+    NewProgramFormat,
+    {TTextEncoding::Utf8, false, TLineBreak::Lf},
+    {TTextEncoding::Utf8, true, TLineBreak::Cr},
+    {TTextEncoding::Utf16LE, true, TLineBreak::CrLf},
+    {TTextEncoding::Utf16BE, true, TLineBreak::Lf},
+};
 
 void LoadThenSave(std::string_view Bytes) {
-    const TProgramText loaded = DecodeProgram(Bytes);
-    std::size_t markLength = 0;
-    FUZZ_CHECK(loaded.Encoding == DetectEncoding(Bytes, markLength));
-    FUZZ_CHECK(!loaded.Text.contains(u'\r'));
-
-    const std::string saved = EncodeProgram(loaded.Text, loaded.Encoding);
-    FUZZ_CHECK(std::string_view(saved).substr(0, ByteOrderMark(loaded.Encoding).size()) ==
-               ByteOrderMark(loaded.Encoding));
-    const TProgramText reloaded = DecodeProgram(saved);
-    FUZZ_CHECK(reloaded.Encoding == loaded.Encoding);
-    // Undecodable bytes became U+FFFD, which CP932 cannot hold; every other
-    // text comes back whole.
-    if (loaded.Encoding != TTextEncoding::Ansi || !loaded.Text.contains(QChar(0xFFFD)))
-        FUZZ_CHECK(reloaded.Text == loaded.Text);
-    // Once written, a text is written the same way ever after.
-    FUZZ_CHECK(EncodeProgram(reloaded.Text, reloaded.Encoding) == saved);
+    QString refusal;
+    const std::optional<TProgramText> loaded = DecodeProgram(Bytes, refusal);
+    if (!loaded) {
+        FUZZ_CHECK(!refusal.isEmpty());
+        return;
+    }
+    FUZZ_CHECK(!loaded->Text.contains(u'\r'));
+    TFileFormat format = loaded->Format;
+    FUZZ_CHECK(SavedBytes(loaded->Text, format) == Bytes);
+    FUZZ_CHECK(format == loaded->Format);
 }
 
-// The text that saving Text in a Unicode encoding keeps: line breaks as the
-// reader counts them, and "?" for each half of a surrogate pair standing
-// alone.
+// The text as the program box gives it: its line and paragraph separators,
+// and the characters its document keeps for the bounds of a frame, are line
+// breaks.
+QString AsTheBoxHoldsIt(QString Text) {
+    for (const char16_t c : {u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1'})
+        Text.replace(QChar(c), u'\n');
+    return Text;
+}
+
+// The text that a save keeps: line breaks as the reader counts them, and
+// U+FFFD for each half of a surrogate pair standing alone.
 QString Kept(const QString& Text) {
     QString kept = NormaliseLineBreaks(Text);
     for (qsizetype i = 0; i < kept.size(); ++i) {
         if (kept[i].isHighSurrogate() && i + 1 < kept.size() && kept[i + 1].isLowSurrogate())
             ++i;
         else if (kept[i].isSurrogate())
-            kept[i] = u'?';
+            kept[i] = QChar(0xFFFD);
     }
     return kept;
 }
 
 void SaveThenLoad(const QString& Text) {
-    for (TTextEncoding encoding : Encodings) {
-        const std::string saved = EncodeProgram(Text, encoding);
-        const TProgramText loaded = DecodeProgram(saved);
-        FUZZ_CHECK(!loaded.Text.contains(u'\r'));
-        if (encoding == TTextEncoding::Ansi) {
-            FUZZ_CHECK(EncodeProgram(loaded.Text, loaded.Encoding) == saved);
-            continue;
-        }
-        FUZZ_CHECK(loaded.Encoding == encoding);
-        FUZZ_CHECK(loaded.Text == Kept(Text));
+    const QString text = AsTheBoxHoldsIt(Text);
+    for (TFileFormat format : Formats) {
+        const std::string saved = SavedBytes(text, format);
+        QString refusal;
+        const std::optional<TProgramText> loaded = DecodeProgram(saved, refusal);
+        FUZZ_CHECK(loaded.has_value());
+        FUZZ_CHECK(loaded->Text == Kept(text));
+        TFileFormat again = loaded->Format;
+        FUZZ_CHECK(SavedBytes(loaded->Text, again) == saved);
     }
 }
 

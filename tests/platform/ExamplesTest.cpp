@@ -103,9 +103,10 @@ TEST_P(ExampleTest, EveryLineFitsTheProgramBox) {
     for (const QString& line : example.Lines) {
         // CP932 holds every character, and its bytes count the columns: one
         // for a single-byte character, two for a double-byte one.
-        const AnsiString ansi = UnicodeToAnsi(line.toStdU16String());
-        EXPECT_EQ(AnsiToUnicode(ansi), line.toStdU16String()) << line.toStdString();
-        EXPECT_LE(ansi.size(), MaxColumns) << line.toStdString();
+        const std::string cp932 = EncodeText(line.toStdU16String(), TTextEncoding::Cp932);
+        EXPECT_EQ(DecodeText(cp932, TTextEncoding::Cp932), line.toStdU16String())
+            << line.toStdString();
+        EXPECT_LE(cp932.size(), MaxColumns) << line.toStdString();
         EXPECT_FALSE(line.contains(u'\t')) << line.toStdString();
     }
 }
@@ -154,7 +155,7 @@ TEST(ExamplesTest, TheFolderHoldsTheExpectedPrograms) {
 
 TEST(ExamplesTest, OneIsCp932WithJapaneseComments) {
     const TExample example = ReadExample("add_one_x.txt");
-    EXPECT_EQ(example.File.Encoding, TTextEncoding::Ansi);
+    EXPECT_EQ(example.File.Format, NewProgramFormat);
     EXPECT_TRUE(example.Lines.first().startsWith(u'*'));
     EXPECT_TRUE(example.Lines.first().contains(QChar(0x8DB3))); // 足 (add)
 }

@@ -1,4 +1,5 @@
-// The program file format byte for byte: marks, line breaks, encodings.
+// The program file format byte for byte: marks, line breaks, encodings, and
+// the files that Load refuses because a save could not give them back.
 #include "platform/ProgramFile.h"
 #include "tests/support/CaseNames.h"
 
@@ -9,8 +10,9 @@ namespace {
 
 using namespace std::string_literals;
 
+// Not QString::fromStdU16String, which drops a first U+FEFF.
 QString Q(const std::u16string& Text) {
-    return QString::fromStdU16String(Text);
+    return QString(reinterpret_cast<const QChar*>(Text.data()), static_cast<qsizetype>(Text.size()));
 }
 
 std::string Hex(const std::string& Bytes) {
@@ -24,6 +26,21 @@ std::string Hex(const std::string& Bytes) {
     return out;
 }
 
+// A format as the failure messages show it.
+std::string Describe(const TFileFormat& Format) {
+    static const char* const encodings[] = {"CP932", "UTF-8", "UTF-16LE", "UTF-16BE"};
+    static const char* const breaks[] = {"CRLF", "LF", "CR"};
+    return std::string(encodings[static_cast<int>(Format.Encoding)]) +
+           (Format.Mark ? " with mark, " : ", ") + breaks[static_cast<int>(Format.LineBreak)];
+}
+
+constexpr TFileFormat Utf8Marked{TTextEncoding::Utf8, true, TLineBreak::CrLf};
+constexpr TFileFormat Utf8Lf{TTextEncoding::Utf8, false, TLineBreak::Lf};
+constexpr TFileFormat Cp932Lf{TTextEncoding::Cp932, false, TLineBreak::Lf};
+constexpr TFileFormat Cp932Cr{TTextEncoding::Cp932, false, TLineBreak::Cr};
+constexpr TFileFormat Utf16LE{TTextEncoding::Utf16LE, true, TLineBreak::CrLf};
+constexpr TFileFormat Utf16BE{TTextEncoding::Utf16BE, true, TLineBreak::CrLf};
+
 // "プログラム" (program) in CP932, UTF-8, UTF-16 LE and UTF-16 BE.
 const std::u16string Japanese = u"\u30D7\u30ED\u30B0\u30E9\u30E0";
 const std::string JapaneseCp932 = "\x83\x76\x83\x8D\x83\x4F\x83\x89\x83\x80";
@@ -31,77 +48,117 @@ const std::string JapaneseUtf8 = "\xE3\x83\x97\xE3\x83\xAD\xE3\x82\xB0\xE3\x83\x
 const std::string JapaneseUtf16LE = "\xD7\x30\xED\x30\xB0\x30\xE9\x30\xE0\x30";
 const std::string JapaneseUtf16BE = "\x30\xD7\x30\xED\x30\xB0\x30\xE9\x30\xE0";
 
-struct TDecodeCase {
+struct TLoadCase {
     const char* Name;
     std::string Bytes;
     std::u16string Text;
-    TTextEncoding Encoding;
+    TFileFormat Format;
 };
 
-void PrintTo(const TDecodeCase& Case, std::ostream* Out) {
+void PrintTo(const TLoadCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class DecodeProgramTest : public testing::TestWithParam<TDecodeCase> {};
+class LoadedProgramTest : public testing::TestWithParam<TLoadCase> {};
 
-TEST_P(DecodeProgramTest, GivesTheTextAndTheEncoding) {
-    const TDecodeCase& c = GetParam();
-    const TProgramText result = DecodeProgram(c.Bytes);
-    EXPECT_EQ(result.Text.toStdU16String(), c.Text) << Hex(c.Bytes);
-    EXPECT_EQ(result.Encoding, c.Encoding);
+// A save without changes writes the very bytes that were loaded.
+TEST_P(LoadedProgramTest, GivesTheTextAndFormatAndSavesBackTheSameBytes) {
+    const TLoadCase& c = GetParam();
+    QString refusal;
+    const std::optional<TProgramText> loaded = DecodeProgram(c.Bytes, refusal);
+    ASSERT_TRUE(loaded) << refusal.toStdString();
+    EXPECT_EQ(loaded->Text.toStdU16String(), c.Text) << Hex(c.Bytes);
+    EXPECT_EQ(Describe(loaded->Format), Describe(c.Format));
+    TFileFormat format = loaded->Format;
+    EXPECT_EQ(Hex(SavedBytes(loaded->Text, format)), Hex(c.Bytes));
+    EXPECT_EQ(Describe(format), Describe(c.Format));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, DecodeProgramTest,
+    Files, LoadedProgramTest,
     testing::Values(
-        TDecodeCase{"Cp932", "q0 1 X q1 R\r\n* " + JapaneseCp932, u"q0 1 X q1 R\n* " + Japanese,
-                    TTextEncoding::Ansi},
-        TDecodeCase{"Utf8WithMark", "\xEF\xBB\xBF" + JapaneseUtf8 + "\r\nq0", Japanese + u"\nq0",
-                    TTextEncoding::Utf8},
-        TDecodeCase{"Utf16LEWithMark", "\xFF\xFE" + JapaneseUtf16LE + "\r\0\n\0"s, Japanese + u"\n",
-                    TTextEncoding::Utf16LE},
-        TDecodeCase{"Utf16BEWithMark", "\xFE\xFF" + JapaneseUtf16BE + "\0\r\0\n"s, Japanese + u"\n",
-                    TTextEncoding::Utf16BE},
-        // Without its mark UTF-8 is read as CP932, garbled but whole.
-        TDecodeCase{"Utf8WithoutMark", "\xC3\xA9", u"\uFF83\uFF69", TTextEncoding::Ansi},
-        TDecodeCase{"LfOnly", "a\nb\nc", u"a\nb\nc", TTextEncoding::Ansi},
-        TDecodeCase{"CrOnly", "a\rb\rc\r", u"a\nb\nc\n", TTextEncoding::Ansi},
-        TDecodeCase{"MixedBreaks", "a\r\nb\rc\nd", u"a\nb\nc\nd", TTextEncoding::Ansi},
-        // Only a CR directly followed by an LF is a pair.
-        TDecodeCase{"CrCrLf", "a\r\r\nb", u"a\n\nb", TTextEncoding::Ansi},
-        TDecodeCase{"LfCr", "a\n\rb", u"a\n\nb", TTextEncoding::Ansi},
-        TDecodeCase{"EndingWithEmptyLine", "a\r\n\r\n", u"a\n\n", TTextEncoding::Ansi},
-        TDecodeCase{"Empty", "", u"", TTextEncoding::Ansi},
-        TDecodeCase{"OnlyAMark", "\xEF\xBB\xBF", u"", TTextEncoding::Utf8},
+        TLoadCase{"Cp932", "q0 1 X q1 R\r\n* " + JapaneseCp932, u"q0 1 X q1 R\n* " + Japanese,
+                  NewProgramFormat},
+        TLoadCase{"Cp932WithLf", "* " + JapaneseCp932 + "\nq0\n", u"* " + Japanese + u"\nq0\n",
+                  Cp932Lf},
+        // Half-width katakana: single CP932 bytes that are no UTF-8.
+        TLoadCase{"Cp932HalfWidthKana", "\xB1\xB2", u"\uFF71\uFF72", NewProgramFormat},
+        TLoadCase{"Utf8WithMark", "\xEF\xBB\xBF" + JapaneseUtf8 + "\r\nq0", Japanese + u"\nq0",
+                  Utf8Marked},
+        // As every Linux editor writes it.
+        TLoadCase{"Utf8WithoutMark",
+                  "* \xE5\x8A\xA0\xE7\xAE\x97\n\xE7\x8A\xB6\xE6\x85\x8B\xEF\xBC\x91 1 1 "
+                  "\xE7\x8A\xB6\xE6\x85\x8B\xEF\xBC\x92 R\n",
+                  u"* 加算\n状態１ 1 1 状態２ R\n", Utf8Lf},
+        TLoadCase{"Utf8WithoutMarkAccent", "caf\xC3\xA9", u"caf\u00E9",
+                  {TTextEncoding::Utf8, false, TLineBreak::CrLf}},
+        TLoadCase{"Utf16LEWithMark", "\xFF\xFE" + JapaneseUtf16LE + "\r\0\n\0"s, Japanese + u"\n",
+                  Utf16LE},
+        TLoadCase{"Utf16BEWithMark", "\xFE\xFF" + JapaneseUtf16BE + "\0\n"s, Japanese + u"\n",
+                  {TTextEncoding::Utf16BE, true, TLineBreak::Lf}},
+        TLoadCase{"Utf16LEWithSurrogatePair", "\xFF\xFE\x3D\xD8\x00\xDE"s, u"\U0001F600", Utf16LE},
+        // ASCII alone is taken as a new program is.
+        TLoadCase{"AsciiWithLf", "a\nb\nc", u"a\nb\nc", Cp932Lf},
+        TLoadCase{"AsciiWithCr", "a\rb\rc\r", u"a\nb\nc\n", Cp932Cr},
+        TLoadCase{"EndingWithEmptyLine", "a\r\n\r\n", u"a\n\n", NewProgramFormat},
+        TLoadCase{"Empty", "", u"", NewProgramFormat},
+        TLoadCase{"BinaryWithNul", "\x00\x01\x7F\r"s, u"\u0000\u0001\u007F\n"s, Cp932Cr},
+        TLoadCase{"OnlyAMark", "\xEF\xBB\xBF", u"", Utf8Marked},
         // A mark is taken once; a second one belongs to the text.
-        TDecodeCase{"TwoMarks", "\xEF\xBB\xBF\xEF\xBB\xBF", u"\uFEFF", TTextEncoding::Utf8},
+        TLoadCase{"TwoMarks", "\xEF\xBB\xBF\xEF\xBB\xBF", u"\uFEFF", Utf8Marked},
         // EF BB BF is tested before FF FE; FF FE before FE FF.
-        TDecodeCase{"Utf16LEMarkThenBEMark", "\xFF\xFE\xFE\xFF", u"\uFFFE", TTextEncoding::Utf16LE},
+        TLoadCase{"Utf16LEMarkThenBEMark", "\xFF\xFE\xFE\xFF", u"\uFFFE", Utf16LE},
         // A text beginning with what looks like a mark is kept as it is, not
         // byte-swapped.
-        TDecodeCase{"Utf16LEMarkThenSwappedMark",
-                    "\xFF\xFE\xFE\xFF"
-                    "a\0"s,
-                    u"\uFFFEa", TTextEncoding::Utf16LE},
-        TDecodeCase{"PartialUtf8Mark", "\xEF\xBB", u"\uFFFD\uFF7B", TTextEncoding::Ansi},
-        TDecodeCase{"OddUtf16Length",
-                    "\xFF\xFE"
-                    "a\0b"s,
-                    u"a\uFFFD", TTextEncoding::Utf16LE},
-        TDecodeCase{"InvalidUtf8",
-                    "\xEF\xBB\xBF"
-                    "a\xFF\xC3z",
-                    u"a\uFFFD\uFFFDz", TTextEncoding::Utf8},
-        TDecodeCase{"LoneSurrogateUtf16BE", "\xFE\xFF\xDC\x00\x00x"s, u"\uFFFDx",
-                    TTextEncoding::Utf16BE},
-        TDecodeCase{"BinaryWithNul", "\x00\x01\x7F\r"s, u"\u0000\u0001\u007F\n"s,
-                    TTextEncoding::Ansi}),
+        TLoadCase{"Utf16LEMarkThenSwappedMark", "\xFF\xFE\xFE\xFF"s + "a\0"s, u"\uFFFEa",
+                  Utf16LE}),
+    ByName());
+
+struct TRefusalCase {
+    const char* Name;
+    std::string Bytes;
+    const char* Reason; // a part of the refusal
+};
+
+void PrintTo(const TRefusalCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class RefusedProgramTest : public testing::TestWithParam<TRefusalCase> {};
+
+TEST_P(RefusedProgramTest, IsRefusedWithItsReason) {
+    const TRefusalCase& c = GetParam();
+    QString refusal;
+    EXPECT_FALSE(DecodeProgram(c.Bytes, refusal)) << Hex(c.Bytes);
+    EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.Reason))) << refusal.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedProgramTest,
+    testing::Values(
+        TRefusalCase{"InvalidUtf8AfterMark", "\xEF\xBB\xBF"s + "a\xFF\xC3z", "mark of UTF-8"},
+        TRefusalCase{"OverlongUtf8AfterMark", "\xEF\xBB\xBF\xC0\xAF"s, "mark of UTF-8"},
+        TRefusalCase{"OddUtf16Length", "\xFF\xFE"s + "a\0b"s, "mark of UTF-16 LE"},
+        TRefusalCase{"LoneSurrogateUtf16BE", "\xFE\xFF\xDC\x00\x00x"s, "mark of UTF-16 BE"},
+        TRefusalCase{"LoneSurrogateUtf16LE", "\xFF\xFE\x00\xD8"s, "mark of UTF-16 LE"},
+        TRefusalCase{"NeitherUtf8NorCp932", "a\x80z", "neither UTF-8 nor CP932"},
+        TRefusalCase{"PartialUtf8Mark", "\xEF\xBB", "neither UTF-8 nor CP932"},
+        TRefusalCase{"Cp932LeadByteCutOff", "a\x82", "neither UTF-8 nor CP932"},
+        // The second code of a character that CP932 has twice would be
+        // written back as the first.
+        TRefusalCase{"Cp932SecondCode", "\xED\x40", "neither UTF-8 nor CP932"},
+        TRefusalCase{"LineSeparator", "\xEF\xBB\xBF* ls\xE2\x80\xA8here", "U+2028"},
+        TRefusalCase{"ParagraphSeparator", "\xFF\xFE" "a\0\x29\x20"s, "U+2029"},
+        TRefusalCase{"FrameBound", "\xEF\xB7\x90", "U+FDD0"},
+        TRefusalCase{"CrLfAndLf", "a\r\nb\nc", "more than one way"},
+        TRefusalCase{"CrThenCrLf", "a\r\r\nb", "more than one way"},
+        TRefusalCase{"LfThenCr", "a\n\rb", "more than one way"}),
     ByName());
 
 struct TEncodeCase {
     const char* Name;
     std::u16string Text;
-    TTextEncoding Encoding;
+    TFileFormat Format;
     std::string Bytes;
 };
 
@@ -113,72 +170,85 @@ class EncodeProgramTest : public testing::TestWithParam<TEncodeCase> {};
 
 TEST_P(EncodeProgramTest, GivesTheFileBytes) {
     const TEncodeCase& c = GetParam();
-    EXPECT_EQ(Hex(EncodeProgram(Q(c.Text), c.Encoding)), Hex(c.Bytes));
+    EXPECT_EQ(Hex(EncodeProgram(Q(c.Text), c.Format)), Hex(c.Bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, EncodeProgramTest,
     testing::Values(
-        TEncodeCase{"Cp932NoMark", u"* " + Japanese + u"\nq0 1 X q1 R", TTextEncoding::Ansi,
+        TEncodeCase{"Cp932NoMark", u"* " + Japanese + u"\nq0 1 X q1 R", NewProgramFormat,
                     "* " + JapaneseCp932 + "\r\nq0 1 X q1 R"},
-        TEncodeCase{"Utf8WithMark", Japanese + u"\nq0", TTextEncoding::Utf8,
+        TEncodeCase{"Utf8WithMark", Japanese + u"\nq0", Utf8Marked,
                     "\xEF\xBB\xBF" + JapaneseUtf8 + "\r\nq0"},
-        TEncodeCase{"Utf16LEWithMark", Japanese + u"\na", TTextEncoding::Utf16LE,
+        TEncodeCase{"Utf8WithoutMarkLf", Japanese + u"\nq0\n", Utf8Lf, JapaneseUtf8 + "\nq0\n"},
+        TEncodeCase{"Utf16LEWithMark", Japanese + u"\na", Utf16LE,
                     "\xFF\xFE" + JapaneseUtf16LE + "\r\0\n\0a\0"s},
-        TEncodeCase{"Utf16BEWithMark", Japanese + u"\na", TTextEncoding::Utf16BE,
+        TEncodeCase{"Utf16BEWithMark", Japanese + u"\na", Utf16BE,
                     "\xFE\xFF" + JapaneseUtf16BE + "\0\r\0\n\0a"s},
-        TEncodeCase{"EndingWithEmptyLine", u"a\nb\n", TTextEncoding::Ansi, "a\r\nb\r\n"},
-        TEncodeCase{"NotEndingWithEmptyLine", u"a\nb", TTextEncoding::Ansi, "a\r\nb"},
-        TEncodeCase{"EmptyLinesKept", u"\n\na\n\n", TTextEncoding::Ansi, "\r\n\r\na\r\n\r\n"},
+        TEncodeCase{"EndingWithEmptyLine", u"a\nb\n", NewProgramFormat, "a\r\nb\r\n"},
+        TEncodeCase{"NotEndingWithEmptyLine", u"a\nb", NewProgramFormat, "a\r\nb"},
+        TEncodeCase{"EmptyLinesKeptWithCr", u"\n\na\n\n", Cp932Cr, "\r\ra\r\r"},
         // Breaks in the text are read as the reader reads them.
-        TEncodeCase{"StrayCarriageReturns", u"a\rb\r\nc", TTextEncoding::Ansi, "a\r\nb\r\nc"},
-        TEncodeCase{"EmptyCp932", u"", TTextEncoding::Ansi, ""},
-        TEncodeCase{"EmptyUtf8", u"", TTextEncoding::Utf8, "\xEF\xBB\xBF"},
-        TEncodeCase{"Cp932CannotHoldAccent", u"caf\u00E9 \u00E9", TTextEncoding::Ansi, "caf? ?"},
+        TEncodeCase{"StrayCarriageReturns", u"a\rb\r\nc", Cp932Lf, "a\nb\nc"},
+        TEncodeCase{"EmptyCp932", u"", NewProgramFormat, ""},
+        TEncodeCase{"EmptyUtf8", u"", Utf8Marked, "\xEF\xBB\xBF"},
+        // Exactly the format asked for: what CP932 cannot hold is replaced.
+        TEncodeCase{"Cp932CannotHoldAccent", u"caf\u00E9 \u00E9", NewProgramFormat, "caf? ?"},
         // One character outside the BMP is one "?", not two.
-        TEncodeCase{"Cp932CannotHoldEmoji", u"a\U0001F600b", TTextEncoding::Ansi, "a?b"},
-        TEncodeCase{"Utf8HoldsAccent", u"\u00E9", TTextEncoding::Utf8, "\xEF\xBB\xBF\xC3\xA9"}),
+        TEncodeCase{"Cp932CannotHoldEmoji", u"a\U0001F600b", NewProgramFormat, "a?b"}),
     ByName());
 
-// What Save writes, Load gives back: the same lines in the same encoding.
-// The encoding is wrapped to be printed by name: a printer for the bare
-// enumeration would have to be seen by every file that prints one.
-struct TRoundTripCase {
-    TRoundTripCase(TTextEncoding Encoding) : Encoding(Encoding) {}
-    TTextEncoding Encoding;
+struct TSaveCase {
+    const char* Name;
+    std::u16string Text;
+    TFileFormat BoxFormat;
+    TFileFormat Written;
 };
 
-const char* NameOf(TTextEncoding Encoding) {
-    switch (Encoding) {
-    case TTextEncoding::Ansi:
-        return "Ansi";
-    case TTextEncoding::Utf8:
-        return "Utf8";
-    case TTextEncoding::Utf16LE:
-        return "Utf16LE";
-    case TTextEncoding::Utf16BE:
-        return "Utf16BE";
-    }
-    return "";
+void PrintTo(const TSaveCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
 }
 
-void PrintTo(const TRoundTripCase& Case, std::ostream* Out) {
-    *Out << NameOf(Case.Encoding);
+class SavedProgramTest : public testing::TestWithParam<TSaveCase> {};
+
+// A save keeps the box's format while Load would read its bytes back as the
+// same text, and otherwise writes UTF-8 with its mark; either way the text
+// comes back whole.
+TEST_P(SavedProgramTest, KeepsTheFormatOnlyWhileTheTextComesBackWhole) {
+    const TSaveCase& c = GetParam();
+    TFileFormat format = c.BoxFormat;
+    const std::string bytes = SavedBytes(Q(c.Text), format);
+    EXPECT_EQ(Describe(format), Describe(c.Written));
+    EXPECT_EQ(Hex(bytes), Hex(EncodeProgram(Q(c.Text), c.Written)));
+    QString refusal;
+    const std::optional<TProgramText> reloaded = DecodeProgram(bytes, refusal);
+    ASSERT_TRUE(reloaded) << refusal.toStdString();
+    EXPECT_EQ(reloaded->Text, Q(c.Text));
+    EXPECT_EQ(SavedSize(Q(c.Text), c.BoxFormat), static_cast<std::int64_t>(bytes.size()));
 }
 
-class ProgramRoundTripTest : public testing::TestWithParam<TRoundTripCase> {};
-
-TEST_P(ProgramRoundTripTest, KeepsTheLinesAndTheEncoding) {
-    const QString text = Q(u"* " + Japanese + u"\n\nq0 1 X q1 R\n");
-    const TProgramText back = DecodeProgram(EncodeProgram(text, GetParam().Encoding));
-    EXPECT_EQ(back.Text, text);
-    EXPECT_EQ(back.Encoding, GetParam().Encoding);
-}
-
-INSTANTIATE_TEST_SUITE_P(Encodings, ProgramRoundTripTest,
-                         testing::Values(TTextEncoding::Ansi, TTextEncoding::Utf8,
-                                         TTextEncoding::Utf16LE, TTextEncoding::Utf16BE),
-                         [](const auto& Info) { return std::string(NameOf(Info.param.Encoding)); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SavedProgramTest,
+    testing::Values(
+        TSaveCase{"Cp932HoldsJapanese", u"* " + Japanese + u"\nq0", NewProgramFormat,
+                  NewProgramFormat},
+        TSaveCase{"Cp932GainsAccent", u"* " + Japanese + u"\nq0 \u00E9 x q1 R", NewProgramFormat,
+                  Utf8Marked},
+        TSaveCase{"Cp932GainsBlankSymbolsKeepingLf", u"q0 \u2294 \u2423 q0 R\n", Cp932Lf,
+                  {TTextEncoding::Utf8, true, TLineBreak::Lf}},
+        TSaveCase{"Cp932GainsHangulAndEmoji", u"\uD55C\U0001F600", NewProgramFormat, Utf8Marked},
+        // CP932 bytes that are UTF-8 too ("縺ゅ≠" is the bytes of "あい")
+        // would be read back as the other text.
+        TSaveCase{"Cp932BytesThatReadAsUtf8", u"\u7E3A\u3085\u2260", NewProgramFormat,
+                  Utf8Marked},
+        TSaveCase{"Utf8WithoutMarkStaysSo", u"caf\u00E9\n", Utf8Lf, Utf8Lf},
+        TSaveCase{"Utf8WithoutMarkOfAsciiAlone", u"q0 1 X q1 R", Utf8Lf, Utf8Lf},
+        // A first U+FEFF without a mark in front would be read as the mark.
+        TSaveCase{"Utf8WithoutMarkBeginningWithFeff", u"\uFEFFa", Utf8Lf,
+                  {TTextEncoding::Utf8, true, TLineBreak::Lf}},
+        TSaveCase{"Utf8WithMarkStaysSoForAscii", u"a", Utf8Marked, Utf8Marked},
+        TSaveCase{"Utf16HoldsEverything", u"\u00E9\U0001F600", Utf16BE, Utf16BE}),
+    ByName());
 
 TEST(DetectEncodingTest, GivesTheMarkLength) {
     std::size_t length = 99;
@@ -186,7 +256,7 @@ TEST(DetectEncodingTest, GivesTheMarkLength) {
     EXPECT_EQ(length, 3u);
     EXPECT_EQ(DetectEncoding("\xFE\xFF", length), TTextEncoding::Utf16BE);
     EXPECT_EQ(length, 2u);
-    EXPECT_EQ(DetectEncoding("\xFE", length), TTextEncoding::Ansi);
+    EXPECT_EQ(DetectEncoding("\xFE", length), TTextEncoding::Cp932);
     EXPECT_EQ(length, 0u);
 }
 

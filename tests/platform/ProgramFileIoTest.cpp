@@ -31,21 +31,34 @@ template <typename TError, typename TAction> QString MessageOf(TAction Action) {
 TEST_F(ProgramFileIoTest, SaveWritesTheBytesAndLoadReadsThemBack) {
     const QString path = PathOf("a.txt");
     const QString text = QString::fromStdU16String(u"* \u30C6\u30B9\u30C8\nq0 1 X q1 R\n");
-    for (TTextEncoding encoding : {TTextEncoding::Ansi, TTextEncoding::Utf8, TTextEncoding::Utf16LE,
-                                   TTextEncoding::Utf16BE}) {
-        SaveProgramFile(path, text, encoding);
-        EXPECT_EQ(ReadBytes(path), EncodeProgram(text, encoding));
+    for (const TFileFormat format :
+         {NewProgramFormat, TFileFormat{TTextEncoding::Utf8, false, TLineBreak::Lf},
+          TFileFormat{TTextEncoding::Utf8, true, TLineBreak::Cr},
+          TFileFormat{TTextEncoding::Utf16LE, true, TLineBreak::CrLf},
+          TFileFormat{TTextEncoding::Utf16BE, true, TLineBreak::Lf}}) {
+        EXPECT_TRUE(SaveProgramFile(path, text, format) == format);
+        EXPECT_EQ(ReadBytes(path), EncodeProgram(text, format));
         const TProgramText back = LoadProgramFile(path);
         EXPECT_EQ(back.Text, text);
-        EXPECT_EQ(back.Encoding, encoding);
+        EXPECT_TRUE(back.Format == format);
     }
     EXPECT_EQ(Entries(), QStringList{"a.txt"});
+}
+
+// What the format cannot hold is saved in UTF-8 with its mark, never as "?".
+TEST_F(ProgramFileIoTest, SaveTellsTheFormatItFellBackTo) {
+    const QString path = PathOf("a.txt");
+    const QString text = QString::fromStdU16String(u"q0 \u2294 \u2423 q1 R");
+    const TFileFormat written = SaveProgramFile(path, text, NewProgramFormat);
+    EXPECT_TRUE(written == (TFileFormat{TTextEncoding::Utf8, true, TLineBreak::CrLf}));
+    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBFq0 \xE2\x8A\x94 \xE2\x90\xA3 q1 R");
+    EXPECT_EQ(LoadProgramFile(path).Text, text);
 }
 
 TEST_F(ProgramFileIoTest, SaveReplacesALongerFileWhole) {
     const QString path = PathOf("a.txt");
     WriteBytes(path, std::string(1000, 'x'));
-    SaveProgramFile(path, "q0 1 X q1 R", TTextEncoding::Ansi);
+    SaveProgramFile(path, "q0 1 X q1 R", NewProgramFormat);
     EXPECT_EQ(ReadBytes(path), "q0 1 X q1 R");
 }
 
@@ -54,10 +67,12 @@ TEST_F(ProgramFileIoTest, LoadsAnEmptyFile) {
     WriteBytes(path, "");
     const TProgramText loaded = LoadProgramFile(path);
     EXPECT_TRUE(loaded.Text.isEmpty());
-    EXPECT_EQ(loaded.Encoding, TTextEncoding::Ansi);
+    EXPECT_TRUE(loaded.Format == NewProgramFormat);
 }
 
-TEST_F(ProgramFileIoTest, LoadsEveryByteValueWithoutFailing) {
+// Bytes that are no text in their encoding are refused with the reason,
+// never shown as U+FFFD that a save would write back as other bytes.
+TEST_F(ProgramFileIoTest, RefusesEveryByteValueWithTheReason) {
     std::string bytes;
     for (int round = 0; round < 4; ++round)
         for (int b = 0; b < 256; ++b)
@@ -66,21 +81,26 @@ TEST_F(ProgramFileIoTest, LoadsEveryByteValueWithoutFailing) {
                                     std::string("\xFF\xFE"), std::string("\xFE\xFF")}) {
         const QString path = PathOf("binary.bin");
         WriteBytes(path, mark + bytes + "\x01"); // odd length after a UTF-16 mark
-        const TProgramText loaded = LoadProgramFile(path);
-        EXPECT_FALSE(loaded.Text.isEmpty());
-        EXPECT_FALSE(loaded.Text.contains(u'\r'));
+        const QString message = MessageOf<EFOpenError>([&] { LoadProgramFile(path); });
+        EXPECT_TRUE(message.startsWith(
+            QString("Cannot open file \"%1\". ").arg(QDir::toNativeSeparators(path))));
+        EXPECT_TRUE(message.contains(mark.empty() ? "neither UTF-8 nor CP932" : "but it is not"))
+            << message.toStdString();
     }
 }
 
-// A path that CP932 cannot hold is kept exactly, for the first save and for
-// the next.
-TEST_F(ProgramFileIoTest, KeepsAPathThatCp932CannotHold) {
-    const QString name = QString::fromStdU16String(u"caf\u00E9 \u0161.txt");
-    const QString path = PathOf(name);
-    SaveProgramFile(path, "a", TTextEncoding::Ansi);
-    SaveProgramFile(path, "b", TTextEncoding::Ansi);
-    EXPECT_EQ(Entries(), QStringList{name});
-    EXPECT_EQ(LoadProgramFile(path).Text, "b");
+// Folders and files whose names are beyond ASCII, and beyond CP932, are
+// saved and loaded at their own path, the first time and the next.
+TEST_F(ProgramFileIoTest, KeepsPathsBeyondAscii) {
+    for (const char16_t* name : {u"jos\u00E9", u"\uD55C\uAE00", u"stra\u00DFe"}) {
+        const QString folder = QString::fromStdU16String(name);
+        ASSERT_TRUE(QDir(Dir.path()).mkdir(folder));
+        const QString path = PathOf(folder + "/" + folder + ".txt");
+        SaveProgramFile(path, "a", NewProgramFormat);
+        SaveProgramFile(path, "b", NewProgramFormat);
+        EXPECT_EQ(QDir(PathOf(folder)).entryList(QDir::Files), QStringList{folder + ".txt"});
+        EXPECT_EQ(LoadProgramFile(path).Text, "b");
+    }
 }
 
 struct TFailureCase {
@@ -147,7 +167,7 @@ TEST_P(SaveFailureTest, RaisesCreateErrorAndLeavesTheFolderAsItWas) {
     const QStringList before = Entries();
     const QString path = PathOf(GetParam().Target);
     const QString message =
-        MessageOf<EFCreateError>([&] { SaveProgramFile(path, "new", TTextEncoding::Ansi); });
+        MessageOf<EFCreateError>([&] { SaveProgramFile(path, "new", NewProgramFormat); });
     EXPECT_TRUE(message.startsWith(
         QString("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path))))
         << message.toStdString();
@@ -187,7 +207,7 @@ TEST_P(HalfWayFailureTest, LeavesTheOldFileWhole) {
     QString message;
     ASSERT_NO_FATAL_FAILURE(WithFileSizeLimit(1000, [&] {
         try {
-            SaveProgramFile(path, QString(GetParam(), u'1'), TTextEncoding::Ansi);
+            SaveProgramFile(path, QString(GetParam(), u'1'), NewProgramFormat);
         } catch (const EFCreateError& e) {
             message = e.Message();
         }

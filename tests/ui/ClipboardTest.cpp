@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -124,5 +125,66 @@ INSTANTIATE_TEST_SUITE_P(Boxes, PasteTest,
                                     NameOf(std::get<1>(Info.param)) + "_" +
                                     NameOf(std::get<2>(Info.param));
                          });
+
+// The program box never holds more than a program file may be, so every file
+// the program writes, Load takes again. A paste past the limit is refused
+// whole, with the error box naming the limit; the box keeps its text and
+// its modified mark.
+struct TLimitCase {
+    const char* Name;
+    QString Before;
+    QString Pasted;
+    bool Taken;
+};
+
+void PrintTo(const TLimitCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class PasteLimitTest : public MainWindowTest, public testing::WithParamInterface<TLimitCase> {};
+
+TEST_P(PasteLimitTest, TakesThePasteWholeOrNotAtAll) {
+    const TLimitCase& c = GetParam();
+    TMemo* box = Form1->Memo1;
+    box->SetText(c.Before);
+    box->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(c.Pasted);
+
+    TModalScript script;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(box, &press);
+
+    if (c.Taken) {
+        EXPECT_TRUE(script.Shown.empty());
+        EXPECT_EQ(box->document()->characterCount() - 1, c.Before.size() + c.Pasted.size());
+        EXPECT_TRUE(box->Modified());
+    } else {
+        ASSERT_EQ(script.Shown.size(), 1u);
+        EXPECT_EQ(script.Shown[0].Kind, TModalKind::MessageBox);
+        EXPECT_EQ(script.Shown[0].Icon, TMsgIcon::Error);
+        EXPECT_TRUE(script.Shown[0].Text.contains(QStringLiteral("4194304 bytes (4 MB)")))
+            << script.Shown[0].Text.toStdString();
+        EXPECT_EQ(box->Text(), c.Before);
+        EXPECT_FALSE(box->Modified());
+    }
+    QApplication::clipboard()->clear();
+}
+
+// 4,096 lines of 1,022 characters and a line break are 4 MB with CR LF.
+QString FullProgram() {
+    return QString(4096, u'x').replace(QStringLiteral("x"), QString(1022, u'a') + u'\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, PasteLimitTest,
+    testing::Values(
+        TLimitCase{"FiftyMegabytes", QStringLiteral("old"), QString(50 * 1024 * 1024, u'a'),
+                   false},
+        TLimitCase{"OneByteTooMany", QStringLiteral("a"), QString(4 * 1024 * 1024, u'a'), false},
+        // Fewer characters than the limit, but two bytes each in UTF-8,
+        // which CP932 cannot hold them without.
+        TLimitCase{"AccentsTakeTwoBytes", QString(), QString(2 * 1024 * 1024, QChar(0xE9)), false},
+        TLimitCase{"UpToTheLimit", QStringLiteral("a"), FullProgram().mid(1), true}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

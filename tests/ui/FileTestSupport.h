@@ -82,5 +82,5 @@ inline void PrintTo(TFileCommand Command, std::ostream* Out) {
 }
 
 inline std::string Cp932(const char16_t* Text) {
-    return UnicodeToAnsi(Text);
+    return EncodeText(Text, TTextEncoding::Cp932);
 }

@@ -53,6 +53,8 @@ std::vector<TRoundTrip> RoundTrips() {
     // U+FEFF that belongs to the text and not to the mark.
     const char16_t* wide = u"\uFEFF\u00E9\u00A0x\r\n\U0001F600";
     const QString wideBox = Text16(u"\uFEFF\u00E9\u00A0x\n\U0001F600");
+    const char16_t* linux = u"* \u52A0\u7B97\n\u72B6\u614B\uFF11 1 1 \u72B6\u614B\uFF12 R\n";
+    const QString linuxBox = Text16(linux);
     return {
         {"Cp932", Cp932(text), box, Cp932(text)},
         {"Utf8WithMark", Utf8Mark + Utf8(text), box, Utf8Mark + Utf8(text)},
@@ -63,15 +65,17 @@ std::vector<TRoundTrip> RoundTrips() {
         {"Utf16LEWide", Utf16LEMark + Utf16(wide, false), wideBox,
          Utf16LEMark + Utf16(wide, false)},
         {"Utf16BEWide", Utf16BEMark + Utf16(wide, true), wideBox, Utf16BEMark + Utf16(wide, true)},
-        {"LfOnly", "a 1 b 2 R\nc\n", "a 1 b 2 R\nc\n", "a 1 b 2 R\r\nc\r\n"},
-        {"CrOnly", "a 1 b 2 R\rc", "a 1 b 2 R\nc", "a 1 b 2 R\r\nc"},
-        {"MixedBreaks", "a\r\n\nb\rc\n\r", "a\n\nb\nc\n\n", "a\r\n\r\nb\r\nc\r\n\r\n"},
+        // As a Linux editor writes it: UTF-8 without a mark, LF line ends.
+        {"Utf8WithoutMark", Utf8(linux), linuxBox, Utf8(linux)},
+        {"Cp932WithLf", Cp932(linux), linuxBox, Cp932(linux)},
+        {"LfOnly", "a 1 b 2 R\nc\n", "a 1 b 2 R\nc\n", "a 1 b 2 R\nc\n"},
+        {"CrOnly", "a 1 b 2 R\rc", "a 1 b 2 R\nc", "a 1 b 2 R\rc"},
         {"EndingWithAnEmptyLine", "a 1 b 2 R\r\n", "a 1 b 2 R\n", "a 1 b 2 R\r\n"},
         {"EndingWithTwoEmptyLines", "a\r\n\r\n", "a\n\n", "a\r\n\r\n"},
         {"NotEndingWithAnEmptyLine", "a\r\nb", "a\nb", "a\r\nb"},
         {"Empty", "", "", ""},
         {"Utf8MarkOnly", Utf8Mark, "", Utf8Mark},
-        {"Utf8WithoutMarkReadAsCp932", Utf8(u"\u00E9"), Text16(u"\uFF83\uFF69"), Utf8(u"\u00E9")},
+        {"Utf8WithoutMarkAccent", Utf8(u"\u00E9"), Text16(u"\u00E9"), Utf8(u"\u00E9")},
     };
 }
 
@@ -114,7 +118,8 @@ TEST_F(FileCommandsFixture, ShiftEnterIsSavedAsALineBreak) {
 }
 
 // The encoding of the file last loaded, kept across New, decides what Save As
-// writes; before any load that is CP932 without a mark.
+// writes; before any load that is CP932 without a mark. What CP932 cannot hold
+// is written in UTF-8 with its mark.
 struct TEncodingCase {
     const char* Name;
     std::vector<std::string> Loaded; // files loaded one after the other
@@ -144,7 +149,9 @@ TEST_P(RememberedEncodingTest, NewKeepsItAndSaveAsWritesIn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Loads, RememberedEncodingTest,
-    testing::Values(TEncodingCase{"NoLoad", {}, "? x"},
+    testing::Values(TEncodingCase{"NoLoad", {}, Utf8Mark + Utf8(u"\u00E9 x")},
+                    TEncodingCase{"Cp932", {Cp932(u"\u65E5")}, Utf8Mark + Utf8(u"\u00E9 x")},
+                    TEncodingCase{"Utf8WithoutMark", {Utf8(u"\u65E5")}, Utf8(u"\u00E9 x")},
                     TEncodingCase{"Utf8", {Utf8Mark + "a"}, Utf8Mark + Utf8(u"\u00E9 x")},
                     TEncodingCase{"Utf16LE",
                                   {Utf16LEMark + Utf16(u"a", false)},
@@ -152,31 +159,88 @@ INSTANTIATE_TEST_SUITE_P(
                     TEncodingCase{"Utf16BE",
                                   {Utf16BEMark + Utf16(u"a", true)},
                                   Utf16BEMark + Utf16(u"\u00E9 x", true)},
-                    TEncodingCase{"Utf8ThenCp932", {Utf8Mark + "a", "b"}, "? x"}),
+                    TEncodingCase{"Utf8ThenAscii", {Utf8Mark + "a", "b"}, Utf8Mark + Utf8(u"\u00E9 x")}),
     ByName());
 
-// Whatever the bytes, the file loads without an error and saves again.
-struct TAnyFileCase {
+// Whether Load takes a file that holds C (in UTF-8 with its mark).
+bool LoadTakes(char32_t C) {
+    QString refusal;
+    return DecodeProgram(Utf8Mark + QString::fromUcs4(&C, 1).toUtf8().toStdString(), refusal)
+        .has_value();
+}
+
+// The box gives back every character that Load may put into it, so that a
+// save without changes writes the bytes that were loaded: none is dropped,
+// and none turned into another (as a no-break space into a space).
+TEST_F(FileCommandsFixture, TheBoxKeepsEveryCharacterALoadGivesIt) {
+    QString text;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (QChar::isSurrogate(c) || c == u'\r' || !LoadTakes(c))
+            continue;
+        text += QChar(static_cast<char16_t>(c));
+        if (c % 64 == 0)
+            text += u'\n';
+    }
+    text += QString::fromUcs4(U"\U0001F600\U00010000\U0010FFFF");
+    Form1->Memo1->SetText(text);
+    const QString back = Form1->Memo1->Text();
+    ASSERT_EQ(back.size(), text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        ASSERT_EQ(back[i].unicode(), text[i].unicode()) << "at " << i;
+}
+
+// A CP932 program that gains a character CP932 cannot hold is saved in
+// UTF-8 with its mark, reloads equal, and stays UTF-8 from then on.
+TEST_F(FileCommandsFixture, Cp932ProgramGainingAnAccentIsSavedInUtf8WithItsMark) {
+    const QString path = PathOf("a.txt");
+    WriteBytes(path, Cp932(u"* \u65E5\r\nq0 1 X q1 R"));
+    Load(path);
+    Append(Text16(u"\nq1 \u00E9 \u00E9 q1 R"));
+    Form1->Save1->trigger();
+    const QString saved = Text16(u"* \u65E5\nq0 1 X q1 R\nq1 \u00E9 \u00E9 q1 R");
+    EXPECT_EQ(ReadBytes(path), Utf8Mark + Utf8(u"* \u65E5\r\nq0 1 X q1 R\r\nq1 \u00E9 \u00E9 q1 R"));
+
+    Form1->New1->trigger();
+    Load(path);
+    EXPECT_EQ(Form1->Memo1->Text(), saved);
+
+    Form1->Memo1->SetText(QStringLiteral("a"));
+    Form1->Save1->trigger();
+    EXPECT_EQ(ReadBytes(path), Utf8Mark + "a");
+}
+
+// A file that a save could not give back byte for byte is refused with the
+// error box and the reason; the box keeps what it had.
+struct TNoTextCase {
     const char* Name;
     std::string Bytes;
+    const char* Reason;
 };
 
-void PrintTo(const TAnyFileCase& Case, std::ostream* Out) {
+void PrintTo(const TNoTextCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class AnyFileTest : public FileCommandsFixture, public testing::WithParamInterface<TAnyFileCase> {};
+class NoTextFileTest : public FileCommandsFixture,
+                       public testing::WithParamInterface<TNoTextCase> {};
 
-TEST_P(AnyFileTest, LoadsAndSaves) {
+TEST_P(NoTextFileTest, IsRefusedWithTheReasonAndTheBoxKeepsItsText) {
+    const QString good = PathOf("good.txt");
+    WriteBytes(good, "q0 1 X q1 R");
+    Load(good);
     const QString path = PathOf("any.bin");
     WriteBytes(path, GetParam().Bytes);
-    Load(path);
-    EXPECT_EQ(Caption(), QStringLiteral("any.bin - Quintape"));
-    Form1->Memo1->Lines();
+
     TModalScript script;
-    Form1->Save1->trigger();
-    EXPECT_TRUE(script.Shown.empty());
-    EXPECT_NE(ReadBytes(path), "<none>");
+    script.ChooseFile(path);
+    Form1->Load1->trigger();
+    ASSERT_EQ(script.Shown.size(), 2u);
+    EXPECT_EQ(script.Shown[1].Kind, TModalKind::MessageBox);
+    EXPECT_TRUE(script.Shown[1].Text.contains(QString::fromUtf8(GetParam().Reason)))
+        << script.Shown[1].Text.toStdString();
+    EXPECT_EQ(Form1->Memo1->Text(), QStringLiteral("q0 1 X q1 R"));
+    EXPECT_EQ(Caption(), QStringLiteral("good.txt - Quintape"));
+    EXPECT_EQ(ReadBytes(path), GetParam().Bytes);
 }
 
 std::string AllBytes() {
@@ -187,13 +251,19 @@ std::string AllBytes() {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bytes, AnyFileTest,
-    testing::Values(TAnyFileCase{"EveryByteTwice", AllBytes()},
-                    TAnyFileCase{"Utf16LEOddLength", Utf16LEMark + "a"},
-                    TAnyFileCase{"Utf16BEOddLength", Utf16BEMark + std::string("\0\n\0", 3)},
-                    TAnyFileCase{"Utf8Invalid", Utf8Mark + "\xFF\xC3\x80\xE3\x81"},
-                    TAnyFileCase{"Nul", std::string(1, '\0')},
-                    TAnyFileCase{"Cp932LeadBytesCutOff", std::string("\x81\r\n\x82", 4)}),
+    Bytes, NoTextFileTest,
+    testing::Values(
+        TNoTextCase{"EveryByteTwice", AllBytes(), "neither UTF-8 nor CP932"},
+        TNoTextCase{"Utf16LEOddLength", Utf16LEMark + "a", "not UTF-16 LE text"},
+        TNoTextCase{"Utf16BELoneSurrogate", Utf16BEMark + std::string("\xD8\0\0\n", 4),
+                    "not UTF-16 BE text"},
+        TNoTextCase{"Utf8Invalid", Utf8Mark + "\xFF\xC3\x80\xE3\x81", "not UTF-8 text"},
+        TNoTextCase{"Cp932LeadBytesCutOff", std::string("\x81\r\n\x82", 4),
+                    "neither UTF-8 nor CP932"},
+        // A comment line would become two lines, the second no comment.
+        TNoTextCase{"LineSeparatorInAComment", Utf8Mark + Utf8(u"* ls\u2028here"), "U+2028"},
+        TNoTextCase{"FrameBound", Utf8(u"* \uFDD1"), "U+FDD1"},
+        TNoTextCase{"MixedLineBreaks", "a\r\n\nb\rc\n\r", "more than one way"}),
     ByName());
 
 // The examples as the program box shows them: every row it gives is a line

@@ -64,14 +64,18 @@ TEST(FullPaintTest, FiveCellTapeCounts) {
     EXPECT_EQ(ops.back(), Op::TextOut(20, 45, "s0"));
 }
 
-TEST(FullPaintTest, TextsStayInTheCodePage) {
+// Texts are drawn as their UTF-8 bytes, each symbol its own.
+TEST(FullPaintTest, TextsStayAsTheirBytes) {
     TMachine machine;
-    const AnsiString japanese = UnicodeToAnsi(u"\u8d64"); // a kanji, two CP932 bytes
+    const AnsiString japanese = UnicodeToAnsi(u"\u8d64"); // a kanji, three UTF-8 bytes
+    const AnsiString cup = UnicodeToAnsi(u"\u2294"), blank = UnicodeToAnsi(u"\u2423");
     const AnsiString state = UnicodeToAnsi(u"\u72b6\u614b");
-    ASSERT_EQ(japanese.size(), 2u);
-    ASSERT_TRUE(machine.ResetTape(state, {japanese}));
+    ASSERT_EQ(japanese.size(), 3u);
+    ASSERT_TRUE(machine.ResetTape(state, {japanese, cup, blank}));
     const TCanvasOps ops = ComposeFullPaint(machine, 389, 3000).Ops;
     EXPECT_EQ(ops[601], Op::TextOut(20, 15, japanese));
+    EXPECT_EQ(ops[602], Op::TextOut(50, 15, cup));
+    EXPECT_EQ(ops[603], Op::TextOut(80, 15, blank));
     EXPECT_EQ(ops.back(), Op::TextOut(20, 45, state));
 }
 
