@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include "platform/AnsiText.h"
 #include "raster/Canvas.h"
 #include "tests/support/CaseNames.h"
 #include "view/TapePicture.h"
@@ -114,7 +115,40 @@ INSTANTIATE_TEST_SUITE_P(
                     LengthCase{"OneLineOfThousandsOfRows", {"* " + QString(40000, u'x')}, false}),
     ByName());
 
-TEST_F(RunControlTest, ProgramLinesReachTheParserInTheCodePage) {
+// ⊔ and ␣, the blank symbols of common textbooks, are two symbols through
+// parse, run and drawing: the program swaps them, and each cell shows its own.
+TEST_F(RunControlTest, SymbolsBeyondCp932StayApart) {
+    const QString cup = QStringLiteral("\u2294"), blank = QStringLiteral("\u2423");
+    TModalScript script;
+    SetTape("q0", {cup, blank, cup});
+    TypeProgram({QStringLiteral("q0 %1 %2 q0 R").arg(cup, blank),
+                 QStringLiteral("q0 %1 %2 q0 R").arg(blank, cup)});
+    Form1->Button1->click();
+    ASSERT_TRUE(WaitForHalt());
+    EXPECT_TRUE(script.Shown.empty());
+    ASSERT_EQ(Machine().CommandCount(), 2);
+    EXPECT_EQ(Machine().Tape(0), ToAnsi(blank));
+    EXPECT_EQ(Machine().Tape(1), ToAnsi(cup));
+    EXPECT_EQ(Machine().Tape(2), ToAnsi(blank));
+    EXPECT_EQ(Form1->Image1->Canvas().Surface(), StepPictureOf(Machine()));
+
+    // The platform's fallback font draws both, and differently.
+    const QImage picture = Form1->Image1->Canvas().Surface();
+    const auto cell = [&](int Column) { return picture.copy(10 + 30 * Column + 1, 11, 28, 28); };
+    const auto ink = [](const QImage& Cell) {
+        int dark = 0;
+        for (int y = 0; y < Cell.height(); ++y)
+            for (int x = 0; x < Cell.width(); ++x)
+                dark += qGray(Cell.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_GT(ink(cell(0)), 3);
+    EXPECT_GT(ink(cell(1)), 3);
+    EXPECT_NE(cell(0), cell(1));
+    EXPECT_EQ(cell(0), cell(2));
+}
+
+TEST_F(RunControlTest, ProgramLinesReachTheParserInUtf8) {
     TypeProgram({"状態 1 Ｘ 状態 R"});
     Form1->Button1->click();
     ASSERT_EQ(Machine().CommandCount(), 1);
