@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 source tools/ensure_packages.sh
 
 ensure_packages cmake g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev \
-    qt6-base-dev-tools fonts-ipafont-gothic fonts-liberation2 \
+    qt6-base-dev-tools fonts-ipafont-gothic fonts-liberation2 fonts-dejavu-core \
     qt6-translations-l10n appstream desktop-file-utils \
     || { echo "test.sh: package installation failed" >&2; exit 1; }
 

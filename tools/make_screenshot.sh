@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 source tools/ensure_packages.sh
 
 ensure_packages cmake g++ pkg-config qt6-base-dev qt6-base-dev-tools \
-    fonts-ipafont-gothic fonts-liberation2 qt6-translations-l10n \
+    fonts-ipafont-gothic fonts-liberation2 fonts-dejavu-core qt6-translations-l10n \
     xvfb xauth xdotool imagemagick \
     || { echo "make_screenshot.sh: package installation failed" >&2; exit 1; }
 
