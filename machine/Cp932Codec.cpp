@@ -84,7 +84,7 @@ std::u16string Cp932ToUnicode(std::string_view Bytes, bool& Whole) {
             break;
         Whole = false;
         out.append("\xFD\xFF", 2); // U+FFFD
-        if (err == EINVAL) // a lead byte cut off at the end
+        if (err == EINVAL)         // a lead byte cut off at the end
             break;
         ++in;
         --left;

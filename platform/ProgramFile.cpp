@@ -12,8 +12,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -118,8 +118,8 @@ bool BecomesALineBreakInTheBox(QChar C) {
 QString WithLineBreaks(const QString& Text, TLineBreak LineBreak) {
     QString lines = NormaliseLineBreaks(Text);
     if (LineBreak != TLineBreak::Lf)
-        lines.replace(u'\n', LineBreak == TLineBreak::Cr ? QStringLiteral("\r")
-                                                         : QStringLiteral("\r\n"));
+        lines.replace(u'\n',
+                      LineBreak == TLineBreak::Cr ? QStringLiteral("\r") : QStringLiteral("\r\n"));
     return lines;
 }
 

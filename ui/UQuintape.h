@@ -67,7 +67,7 @@ private:
     TMachine Machine;
     AnsiString FileName;
     bool RedrawTape = false;
-    QString FilePath; // FileName exactly as the file system names it
+    QString FilePath;                             // FileName exactly as the file system names it
     TFileFormat ProgramFormat = NewProgramFormat; // of the file last loaded or saved
     TCanvasOps StepPicture; // kept between steps so that its storage is reused
 

@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every character is its own text: none merges into "?" with another.
 TEST(AnsiCodec, UnicodeBeyondCp932KeepsEveryCharacter) {
-    for (const std::u16string& text :
-         {u"\u2294"s, u"\u2423"s, u"caf\u00E9"s, u"stra\u00DFe"s, u"\uD55C\uAE00"s, u"a\U0001F600b"s}) {
+    for (const std::u16string& text : {u"\u2294"s, u"\u2423"s, u"caf\u00E9"s, u"stra\u00DFe"s,
+                                       u"\uD55C\uAE00"s, u"a\U0001F600b"s}) {
         const AnsiString ansi = UnicodeToAnsi(text);
         EXPECT_EQ(ansi.find('?'), std::string::npos);
         EXPECT_EQ(AnsiToUnicode(ansi), text);

@@ -8,8 +8,8 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QRegion>
-#include <vector>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -12,7 +12,8 @@ using namespace std::string_literals;
 
 // Not QString::fromStdU16String, which drops a first U+FEFF.
 QString Q(const std::u16string& Text) {
-    return QString(reinterpret_cast<const QChar*>(Text.data()), static_cast<qsizetype>(Text.size()));
+    return QString(reinterpret_cast<const QChar*>(Text.data()),
+                   static_cast<qsizetype>(Text.size()));
 }
 
 std::string Hex(const std::string& Bytes) {
@@ -90,11 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "* \xE5\x8A\xA0\xE7\xAE\x97\n\xE7\x8A\xB6\xE6\x85\x8B\xEF\xBC\x91 1 1 "
                   "\xE7\x8A\xB6\xE6\x85\x8B\xEF\xBC\x92 R\n",
                   u"* 加算\n状態１ 1 1 状態２ R\n", Utf8Lf},
-        TLoadCase{"Utf8WithoutMarkAccent", "caf\xC3\xA9", u"caf\u00E9",
+        TLoadCase{"Utf8WithoutMarkAccent",
+                  "caf\xC3\xA9",
+                  u"caf\u00E9",
                   {TTextEncoding::Utf8, false, TLineBreak::CrLf}},
         TLoadCase{"Utf16LEWithMark", "\xFF\xFE" + JapaneseUtf16LE + "\r\0\n\0"s, Japanese + u"\n",
                   Utf16LE},
-        TLoadCase{"Utf16BEWithMark", "\xFE\xFF" + JapaneseUtf16BE + "\0\n"s, Japanese + u"\n",
+        TLoadCase{"Utf16BEWithMark",
+                  "\xFE\xFF" + JapaneseUtf16BE + "\0\n"s,
+                  Japanese + u"\n",
                   {TTextEncoding::Utf16BE, true, TLineBreak::Lf}},
         TLoadCase{"Utf16LEWithSurrogatePair", "\xFF\xFE\x3D\xD8\x00\xDE"s, u"\U0001F600", Utf16LE},
         // ASCII alone is taken as a new program is.
@@ -110,8 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLoadCase{"Utf16LEMarkThenBEMark", "\xFF\xFE\xFE\xFF", u"\uFFFE", Utf16LE},
         // A text beginning with what looks like a mark is kept as it is, not
         // byte-swapped.
-        TLoadCase{"Utf16LEMarkThenSwappedMark", "\xFF\xFE\xFE\xFF"s + "a\0"s, u"\uFFFEa",
-                  Utf16LE}),
+        TLoadCase{"Utf16LEMarkThenSwappedMark", "\xFF\xFE\xFE\xFF"s + "a\0"s, u"\uFFFEa", Utf16LE}),
     ByName());
 
 struct TRefusalCase {
@@ -148,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
         // written back as the first.
         TRefusalCase{"Cp932SecondCode", "\xED\x40", "neither UTF-8 nor CP932"},
         TRefusalCase{"LineSeparator", "\xEF\xBB\xBF* ls\xE2\x80\xA8here", "U+2028"},
-        TRefusalCase{"ParagraphSeparator", "\xFF\xFE" "a\0\x29\x20"s, "U+2029"},
+        TRefusalCase{"ParagraphSeparator",
+                     "\xFF\xFE"
+                     "a\0\x29\x20"s,
+                     "U+2029"},
         TRefusalCase{"FrameBound", "\xEF\xB7\x90", "U+FDD0"},
         TRefusalCase{"CrLfAndLf", "a\r\nb\nc", "more than one way"},
         TRefusalCase{"CrThenCrLf", "a\r\r\nb", "more than one way"},
@@ -234,17 +241,20 @@ INSTANTIATE_TEST_SUITE_P(
                   NewProgramFormat},
         TSaveCase{"Cp932GainsAccent", u"* " + Japanese + u"\nq0 \u00E9 x q1 R", NewProgramFormat,
                   Utf8Marked},
-        TSaveCase{"Cp932GainsBlankSymbolsKeepingLf", u"q0 \u2294 \u2423 q0 R\n", Cp932Lf,
+        TSaveCase{"Cp932GainsBlankSymbolsKeepingLf",
+                  u"q0 \u2294 \u2423 q0 R\n",
+                  Cp932Lf,
                   {TTextEncoding::Utf8, true, TLineBreak::Lf}},
         TSaveCase{"Cp932GainsHangulAndEmoji", u"\uD55C\U0001F600", NewProgramFormat, Utf8Marked},
         // CP932 bytes that are UTF-8 too ("縺ゅ≠" is the bytes of "あい")
         // would be read back as the other text.
-        TSaveCase{"Cp932BytesThatReadAsUtf8", u"\u7E3A\u3085\u2260", NewProgramFormat,
-                  Utf8Marked},
+        TSaveCase{"Cp932BytesThatReadAsUtf8", u"\u7E3A\u3085\u2260", NewProgramFormat, Utf8Marked},
         TSaveCase{"Utf8WithoutMarkStaysSo", u"caf\u00E9\n", Utf8Lf, Utf8Lf},
         TSaveCase{"Utf8WithoutMarkOfAsciiAlone", u"q0 1 X q1 R", Utf8Lf, Utf8Lf},
         // A first U+FEFF without a mark in front would be read as the mark.
-        TSaveCase{"Utf8WithoutMarkBeginningWithFeff", u"\uFEFFa", Utf8Lf,
+        TSaveCase{"Utf8WithoutMarkBeginningWithFeff",
+                  u"\uFEFFa",
+                  Utf8Lf,
                   {TTextEncoding::Utf8, true, TLineBreak::Lf}},
         TSaveCase{"Utf8WithMarkStaysSoForAscii", u"a", Utf8Marked, Utf8Marked},
         TSaveCase{"Utf16HoldsEverything", u"\u00E9\U0001F600", Utf16BE, Utf16BE}),

@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <chrono>
-#include <vector>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -178,8 +178,7 @@ QString FullProgram() {
 INSTANTIATE_TEST_SUITE_P(
     Pastes, PasteLimitTest,
     testing::Values(
-        TLimitCase{"FiftyMegabytes", QStringLiteral("old"), QString(50 * 1024 * 1024, u'a'),
-                   false},
+        TLimitCase{"FiftyMegabytes", QStringLiteral("old"), QString(50 * 1024 * 1024, u'a'), false},
         TLimitCase{"OneByteTooMany", QStringLiteral("a"), QString(4 * 1024 * 1024, u'a'), false},
         // Fewer characters than the limit, but two bytes each in UTF-8,
         // which CP932 cannot hold them without.

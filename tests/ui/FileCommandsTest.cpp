@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -287,22 +288,26 @@ TEST_F(FileCommandsFixture, LoadingTheTextTheBoxHoldsLeavesTheBoxAndItsMarkAlone
 }
 
 // ---------------------------------------------------------------------------
-// A path that the code page cannot hold.
+// Folders and files named beyond ASCII, and beyond CP932: the file name is
+// the path's UTF-8, and Save writes into the very file again.
 
-class ExactPathTest : public FileCommandsFixture, public testing::WithParamInterface<bool> {};
+class ExactPathTest : public FileCommandsFixture,
+                      public testing::WithParamInterface<std::tuple<const char16_t*, bool>> {};
 
 TEST_P(ExactPathTest, SavesIntoTheSameFileAgain) {
-    const QString path = PathOf(QStringLiteral("caf\u00e9.txt"));
-    if (GetParam()) {
+    const auto [name, loaded] = GetParam();
+    const QString folder = QString::fromStdU16String(name), file = folder + ".txt";
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(folder));
+    const QString path = PathOf(folder + "/" + file);
+    if (loaded) {
         WriteBytes(path, "first");
         Load(path);
     } else {
         TypeProgram({"first"});
         SaveAs(path);
     }
-    EXPECT_EQ(Caption(), QStringLiteral("caf\u00e9.txt - Quintape"));
-    EXPECT_NE(FileName(), NewProgramName);
-    EXPECT_EQ(FileName(), ToAnsi(path));
+    EXPECT_EQ(Caption(), file + " - Quintape");
+    EXPECT_EQ(FileName(), path.toUtf8().toStdString());
 
     Append(QStringLiteral(" again"));
     TModalScript script;
@@ -310,10 +315,19 @@ TEST_P(ExactPathTest, SavesIntoTheSameFileAgain) {
     EXPECT_TRUE(script.Shown.empty());
     EXPECT_EQ(ReadBytes(path), "first again");
     EXPECT_EQ(Status(), path + Saved);
-    EXPECT_EQ(Entries(), QStringList{QStringLiteral("caf\u00e9.txt")});
+    EXPECT_EQ(QDir(PathOf(folder)).entryList(QDir::Files), QStringList{file});
 }
 
-INSTANTIATE_TEST_SUITE_P(LoadedOrSavedAs, ExactPathTest, testing::Bool(),
-                         [](const auto& Info) { return Info.param ? "Loaded" : "SavedAs"; });
+INSTANTIATE_TEST_SUITE_P(Names, ExactPathTest,
+                         testing::Combine(testing::Values(u"jos\u00E9", u"\uD55C\uAE00",
+                                                          u"stra\u00DFe"),
+                                          testing::Bool()),
+                         [](const auto& Info) {
+                             const std::u16string name = std::get<0>(Info.param);
+                             return std::string(name == u"jos\u00E9"     ? "Jose"
+                                                : name == u"stra\u00DFe" ? "Strasse"
+                                                                         : "Hangul") +
+                                    (std::get<1>(Info.param) ? "_Loaded" : "_SavedAs");
+                         });
 
 } // namespace

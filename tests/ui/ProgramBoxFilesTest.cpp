@@ -149,17 +149,16 @@ TEST_P(RememberedEncodingTest, NewKeepsItAndSaveAsWritesIn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Loads, RememberedEncodingTest,
-    testing::Values(TEncodingCase{"NoLoad", {}, Utf8Mark + Utf8(u"\u00E9 x")},
-                    TEncodingCase{"Cp932", {Cp932(u"\u65E5")}, Utf8Mark + Utf8(u"\u00E9 x")},
-                    TEncodingCase{"Utf8WithoutMark", {Utf8(u"\u65E5")}, Utf8(u"\u00E9 x")},
-                    TEncodingCase{"Utf8", {Utf8Mark + "a"}, Utf8Mark + Utf8(u"\u00E9 x")},
-                    TEncodingCase{"Utf16LE",
-                                  {Utf16LEMark + Utf16(u"a", false)},
-                                  Utf16LEMark + Utf16(u"\u00E9 x", false)},
-                    TEncodingCase{"Utf16BE",
-                                  {Utf16BEMark + Utf16(u"a", true)},
-                                  Utf16BEMark + Utf16(u"\u00E9 x", true)},
-                    TEncodingCase{"Utf8ThenAscii", {Utf8Mark + "a", "b"}, Utf8Mark + Utf8(u"\u00E9 x")}),
+    testing::Values(
+        TEncodingCase{"NoLoad", {}, Utf8Mark + Utf8(u"\u00E9 x")},
+        TEncodingCase{"Cp932", {Cp932(u"\u65E5")}, Utf8Mark + Utf8(u"\u00E9 x")},
+        TEncodingCase{"Utf8WithoutMark", {Utf8(u"\u65E5")}, Utf8(u"\u00E9 x")},
+        TEncodingCase{"Utf8", {Utf8Mark + "a"}, Utf8Mark + Utf8(u"\u00E9 x")},
+        TEncodingCase{
+            "Utf16LE", {Utf16LEMark + Utf16(u"a", false)}, Utf16LEMark + Utf16(u"\u00E9 x", false)},
+        TEncodingCase{
+            "Utf16BE", {Utf16BEMark + Utf16(u"a", true)}, Utf16BEMark + Utf16(u"\u00E9 x", true)},
+        TEncodingCase{"Utf8ThenAscii", {Utf8Mark + "a", "b"}, Utf8Mark + Utf8(u"\u00E9 x")}),
     ByName());
 
 // Whether Load takes a file that holds C (in UTF-8 with its mark).
@@ -198,7 +197,8 @@ TEST_F(FileCommandsFixture, Cp932ProgramGainingAnAccentIsSavedInUtf8WithItsMark)
     Append(Text16(u"\nq1 \u00E9 \u00E9 q1 R"));
     Form1->Save1->trigger();
     const QString saved = Text16(u"* \u65E5\nq0 1 X q1 R\nq1 \u00E9 \u00E9 q1 R");
-    EXPECT_EQ(ReadBytes(path), Utf8Mark + Utf8(u"* \u65E5\r\nq0 1 X q1 R\r\nq1 \u00E9 \u00E9 q1 R"));
+    EXPECT_EQ(ReadBytes(path),
+              Utf8Mark + Utf8(u"* \u65E5\r\nq0 1 X q1 R\r\nq1 \u00E9 \u00E9 q1 R"));
 
     Form1->New1->trigger();
     Load(path);
@@ -252,18 +252,18 @@ std::string AllBytes() {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, NoTextFileTest,
-    testing::Values(
-        TNoTextCase{"EveryByteTwice", AllBytes(), "neither UTF-8 nor CP932"},
-        TNoTextCase{"Utf16LEOddLength", Utf16LEMark + "a", "not UTF-16 LE text"},
-        TNoTextCase{"Utf16BELoneSurrogate", Utf16BEMark + std::string("\xD8\0\0\n", 4),
-                    "not UTF-16 BE text"},
-        TNoTextCase{"Utf8Invalid", Utf8Mark + "\xFF\xC3\x80\xE3\x81", "not UTF-8 text"},
-        TNoTextCase{"Cp932LeadBytesCutOff", std::string("\x81\r\n\x82", 4),
-                    "neither UTF-8 nor CP932"},
-        // A comment line would become two lines, the second no comment.
-        TNoTextCase{"LineSeparatorInAComment", Utf8Mark + Utf8(u"* ls\u2028here"), "U+2028"},
-        TNoTextCase{"FrameBound", Utf8(u"* \uFDD1"), "U+FDD1"},
-        TNoTextCase{"MixedLineBreaks", "a\r\n\nb\rc\n\r", "more than one way"}),
+    testing::Values(TNoTextCase{"EveryByteTwice", AllBytes(), "neither UTF-8 nor CP932"},
+                    TNoTextCase{"Utf16LEOddLength", Utf16LEMark + "a", "not UTF-16 LE text"},
+                    TNoTextCase{"Utf16BELoneSurrogate", Utf16BEMark + std::string("\xD8\0\0\n", 4),
+                                "not UTF-16 BE text"},
+                    TNoTextCase{"Utf8Invalid", Utf8Mark + "\xFF\xC3\x80\xE3\x81", "not UTF-8 text"},
+                    TNoTextCase{"Cp932LeadBytesCutOff", std::string("\x81\r\n\x82", 4),
+                                "neither UTF-8 nor CP932"},
+                    // A comment line would become two lines, the second no comment.
+                    TNoTextCase{"LineSeparatorInAComment", Utf8Mark + Utf8(u"* ls\u2028here"),
+                                "U+2028"},
+                    TNoTextCase{"FrameBound", Utf8(u"* \uFDD1"), "U+FDD1"},
+                    TNoTextCase{"MixedLineBreaks", "a\r\n\nb\rc\n\r", "more than one way"}),
     ByName());
 
 // The examples as the program box shows them: every row it gives is a line
