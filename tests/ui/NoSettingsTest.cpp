@@ -51,6 +51,23 @@ QStringList HomeEntries() {
     return entries;
 }
 
+// Runs the command and chooses Path in its real file dialog, as the user
+// does; an empty Path cancels the dialog.
+void ChooseInDialog(QAction* Command, const QString& Path) {
+    bool shown = false;
+    WhenModalShows<QFileDialog>([&](QFileDialog* Dialog) {
+        shown = true;
+        if (Path.isEmpty()) {
+            Dialog->reject();
+            return;
+        }
+        Dialog->selectFile(Path);
+        static_cast<QDialog*>(Dialog)->accept(); // as the Open or Save button does
+    });
+    Command->trigger();
+    ASSERT_TRUE(shown);
+}
+
 class NoSettingsTest : public MainWindowTest, public TTestFolder {};
 
 TEST_F(NoSettingsTest, BothFileDialogsLeaveTheHomeFolderEmpty) {
@@ -60,33 +77,11 @@ TEST_F(NoSettingsTest, BothFileDialogsLeaveTheHomeFolderEmpty) {
     const QString copy = PathOf("copy.txt");
     WriteBytes(program, "q0 1 1 q0 R");
 
-    bool shown = false;
-    WhenModalShows<QFileDialog>([&](QFileDialog* Dialog) {
-        shown = true;
-        Dialog->selectFile(program);
-        static_cast<QDialog*>(Dialog)->accept(); // as the Save or Open button does
-    });
-    Form1->Load1->trigger();
-    ASSERT_TRUE(shown);
+    ChooseInDialog(Form1->Load1, program);
     ASSERT_EQ(Form1->Memo1->Text(), QStringLiteral("q0 1 1 q0 R"));
-
-    shown = false;
-    WhenModalShows<QFileDialog>([&](QFileDialog* Dialog) {
-        shown = true;
-        Dialog->selectFile(copy);
-        static_cast<QDialog*>(Dialog)->accept(); // as the Save or Open button does
-    });
-    Form1->SaveAs1->trigger();
-    ASSERT_TRUE(shown);
+    ChooseInDialog(Form1->SaveAs1, copy);
     EXPECT_EQ(ReadBytes(copy), "q0 1 1 q0 R");
-
-    shown = false;
-    WhenModalShows<QFileDialog>([&](QFileDialog* Dialog) {
-        shown = true;
-        Dialog->reject();
-    });
-    Form1->Load1->trigger();
-    ASSERT_TRUE(shown);
+    ChooseInDialog(Form1->Load1, QString());
 
     EXPECT_EQ(HomeEntries().join(u'\n').toStdString(), "");
 }
