@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QWidget>
 #include <csignal>
 
@@ -28,6 +29,17 @@ QString ErrorBoxText(const QString& Message) {
 
 namespace {
 
+// The program keeps no settings, but Qt's file dialog stores its history and
+// last folder in the user's settings each time one closes. Pointed at a
+// folder that can never be made (a path below a device), the user's settings
+// are never written; Qt then keeps them in memory for the rest of the run,
+// where the dialogs still find them.
+void KeepNoUserSettings() {
+    const QString nowhere = QStringLiteral("/dev/null/quintape");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+}
+
 // Settings the windowing system reads when the application connects to it.
 // A running machine repaints a few small rectangles per step; put through
 // shared memory, each repaint first waits for the X server to finish with
@@ -36,6 +48,7 @@ namespace {
 int& BeforeConnecting(int& Argc) {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    KeepNoUserSettings();
     return Argc;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named as arguments when any of them is missing.
-# Sourced by run.sh and test.sh; safe to run again.
+# Sourced by run.sh and test.sh; safe to run again. Waits for another
+# apt-get on the machine to finish rather than failing at once.
 ensure_packages() {
     local missing=()
     local pkg
@@ -22,11 +23,11 @@ ensure_packages() {
             return 1
         fi
     fi
-    if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q; then
+    if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q; then
         echo "error: apt-get update failed" >&2
         return 1
     fi
-    if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+    if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q \
         --no-install-recommends "${missing[@]}"; then
         echo "error: could not install: ${missing[*]}" >&2
         return 1

@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
+#include "platform/Folders.h"
 #include "platform/SysUtils.h"
 #include "view/TapePicture.h"
 
@@ -130,7 +131,9 @@ void TForm1::FormCreate(TObject*) {
 
     const QString exeDir = FromAnsi(ExtractFilePath(ToAnsi(Application->ExeName())));
     OpenDialog1->InitialDir = exeDir;
-    SaveDialog1->InitialDir = exeDir;
+    // Installed, the program's folder belongs to the system, and a first save
+    // there would fail; the user's own documents are then the place for it.
+    SaveDialog1->InitialDir = IsWritableFolder(exeDir) ? exeDir : UserDocumentsFolder();
 }
 
 // Draws the whole tape once after a new tape has been set; other paints

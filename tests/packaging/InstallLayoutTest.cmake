@@ -1,7 +1,8 @@
 # Installs the build into an empty folder and checks what a desktop finds
-# there: the program with its examples beside it and the link to it on the
-# PATH, the menu and store entries, and each icon at the size its folder
-# names. Run as: cmake -DBUILD_DIR=... -DPREFIX=... -P InstallLayoutTest.cmake
+# there: the program with its examples beside it and the lower-case link to
+# it on the PATH, the menu and store entries, the manual page, the changelog,
+# and each icon at the size its folder names.
+# Run as: cmake -DBUILD_DIR=... -DPREFIX=... -P InstallLayoutTest.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
     RESULT_VARIABLE result OUTPUT_QUIET)
@@ -16,14 +17,18 @@ macro(expect_file path)
     endif()
 endmacro()
 
-if(NOT IS_SYMLINK ${PREFIX}/bin/Quintape)
-    list(APPEND failures "bin/Quintape is no link")
+if(NOT IS_SYMLINK ${PREFIX}/bin/quintape)
+    list(APPEND failures "bin/quintape is no link")
 else()
-    file(REAL_PATH ${PREFIX}/bin/Quintape program)
+    file(REAL_PATH ${PREFIX}/bin/quintape program)
     file(REAL_PATH ${PREFIX}/lib/quintape/Quintape expected)
     if(NOT program STREQUAL expected)
-        list(APPEND failures "bin/Quintape leads to ${program}")
+        list(APPEND failures "bin/quintape leads to ${program}")
     endif()
+endif()
+file(GLOB commands RELATIVE ${PREFIX}/bin ${PREFIX}/bin/*)
+if(NOT commands STREQUAL "quintape")
+    list(APPEND failures "bin holds ${commands}")
 endif()
 expect_file(lib/quintape/Quintape)
 foreach(example add_one_x binary_increment counter palindrome unary_addition unary_doubling)
@@ -32,6 +37,9 @@ endforeach()
 expect_file(share/applications/io.github.quintape.Quintape.desktop)
 expect_file(share/metainfo/io.github.quintape.Quintape.metainfo.xml)
 expect_file(share/doc/quintape/copyright)
+expect_file(share/doc/quintape/changelog.gz)
+expect_file(share/man/man1/quintape.1.gz)
+expect_file(share/lintian/overrides/quintape)
 foreach(size 16 32 48 64 128 256)
     set(icon share/icons/hicolor/${size}x${size}/apps/quintape.png)
     expect_file(${icon})

@@ -4,11 +4,11 @@
 //
 // The comments that the test reads (the user reads them as well):
 //   *state: S      the initial state for Set > Table
-//   *tape: ...     the initial tape, one character a cell; further *tape:
-//                  lines continue it
-//   *result: ...   the tape at the halt, blank cells as B, blanks at the end
-//                  left out; further *result: lines continue it
-// An example may hold several *tape: / *result: pairs.
+//   *tape: ...     one whole initial tape, one character a cell
+//   *result: ...   the tape that tape halts with, blank cells as B, blanks
+//                  at the end left out; one right after each *tape: line
+// An example may hold several *tape: / *result: pairs; the space after the
+// colon may be left out where a line would not fit the box otherwise.
 #include "machine/AnsiCodec.h"
 #include "machine/Machine.h"
 #include "platform/ProgramFile.h"
@@ -54,6 +54,7 @@ QStringList BoxLines(const QString& Text) {
 
 struct TRunCase {
     std::string Tape, Result;
+    int Results = 0; // *result: lines that follow the *tape: line
 };
 
 struct TExample {
@@ -67,20 +68,17 @@ TExample ReadExample(const std::string& Name) {
     TExample example;
     example.File = LoadProgramFile(QDir(ExamplesDir()).filePath(QString::fromStdString(Name)));
     example.Lines = BoxLines(example.File.Text);
-    QString previous;
     for (const QString& line : example.Lines) {
         const QString key = line.section(u':', 0, 0);
         const std::string value = line.section(u':', 1).trimmed().toStdString();
         if (key == "*state") {
             example.State = value;
         } else if (key == "*tape") {
-            if (previous != key)
-                example.Runs.push_back({});
-            example.Runs.back().Tape += value;
+            example.Runs.push_back({value, {}});
         } else if (key == "*result" && !example.Runs.empty()) {
-            example.Runs.back().Result += value;
+            example.Runs.back().Result = value;
+            ++example.Runs.back().Results;
         }
-        previous = key;
     }
     return example;
 }
@@ -125,7 +123,7 @@ TEST_P(ExampleTest, RunsToTheHaltWithTheTapeItsCommentsName) {
 
     for (const TRunCase& run : example.Runs) {
         SCOPED_TRACE("tape " + run.Tape);
-        ASSERT_FALSE(run.Result.empty()) << "no *result: line";
+        ASSERT_EQ(run.Results, 1) << "each *tape: line wants one *result: line";
         std::vector<AnsiString> cells;
         for (char c : run.Tape)
             cells.emplace_back(1, c);

@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include "platform/Folders.h"
 #include "raster/Canvas.h"
 #include "view/TapePicture.h"
 
@@ -43,6 +44,35 @@ TEST_F(StartUpTest, StateBeforeTheUserDoesAnything) {
     const QString exeDir = QFileInfo(Application->ExeName()).absolutePath() + u'/';
     EXPECT_EQ(Form1->OpenDialog1->InitialDir, exeDir);
     EXPECT_EQ(Form1->SaveDialog1->InitialDir, exeDir);
+}
+
+// Installed, the program's folder is the system's: Save As first opens among
+// the user's documents, Load still where the examples are.
+class StartUpInReadOnlyFolderTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        Asked.clear();
+        Previous = SetFolderWritableCheck([](const QString& Folder) {
+            Asked << Folder;
+            return false;
+        });
+        MainWindowTest::SetUp();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        SetFolderWritableCheck(Previous);
+    }
+
+    static inline QStringList Asked;
+    TFolderWritableCheck Previous = nullptr;
+};
+
+TEST_F(StartUpInReadOnlyFolderTest, SaveAsFirstOpensAmongTheUsersDocuments) {
+    const QString exeDir = QFileInfo(Application->ExeName()).absolutePath() + u'/';
+    EXPECT_EQ(Asked, QStringList{exeDir});
+    EXPECT_EQ(Form1->OpenDialog1->InitialDir, exeDir);
+    EXPECT_EQ(Form1->SaveDialog1->InitialDir, UserDocumentsFolder());
+    EXPECT_NE(Form1->SaveDialog1->InitialDir, exeDir);
 }
 
 TEST_F(StartUpTest, FirstPaintDrawsTheEmptyGridOnce) {
