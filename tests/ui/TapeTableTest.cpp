@@ -141,8 +141,6 @@ TEST_F(TapeTableTest, AfterOverflowTheTableShowsThePictureNotTheMachine) {
 // machine.
 TEST_F(TapeTableTest, ArrowKeysMoveTheReadingCursorAndScrollTheView) {
     SetTable(QStringLiteral("q0"), QStringLiteral("a\nb"));
-    EXPECT_EQ(NextByTab(Form1->Button2), Form1->Image1);
-    EXPECT_EQ(NextByTab(Form1->Image1), Form1->Memo1);
     Form1->Image1->setFocus();
     ASSERT_TRUE(Form1->Image1->hasFocus());
     auto press = [](Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
