@@ -62,9 +62,7 @@ public:
         return nullptr;
     }
 
-    bool isSelected() const override {
-        return isValid() && Table()->Content().Marked() == FCell;
-    }
+    bool isSelected() const override { return isValid() && Table()->Content().Marked() == FCell; }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return FCell.Column; }
@@ -82,7 +80,8 @@ private:
 
 class TAccessiblePicture : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit TAccessiblePicture(QWidget* Picture) : QAccessibleWidget(Picture, QAccessible::Table) {}
+    explicit TAccessiblePicture(QWidget* Picture)
+        : QAccessibleWidget(Picture, QAccessible::Table) {}
     ~TAccessiblePicture() override {
         for (QAccessible::Id id : FCells)
             if (id != 0)

@@ -37,9 +37,7 @@ QChar TypedLetter(const QKeyEvent* Key) {
 
 class TMenuKeys : public QObject {
 public:
-    explicit TMenuKeys(QMenuBar* Bar) : QObject(Bar), FBar(Bar) {
-        qApp->installEventFilter(this);
-    }
+    explicit TMenuKeys(QMenuBar* Bar) : QObject(Bar), FBar(Bar) { qApp->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override {
@@ -48,11 +46,13 @@ protected:
         auto* key = static_cast<QKeyEvent*>(Event);
         auto* widget = static_cast<QWidget*>(Watched);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        const bool alt = (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier));
+        const bool alt =
+            (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier));
 
         if (auto* menu = qobject_cast<QMenu*>(widget); menu && Owns(menu)) {
             const QChar letter = TypedLetter(key);
-            return !letter.isNull() && (mods == Qt::NoModifier || alt || mods == Qt::ShiftModifier) &&
+            return !letter.isNull() &&
+                   (mods == Qt::NoModifier || alt || mods == Qt::ShiftModifier) &&
                    ChooseItem(menu, letter);
         }
         if (widget->window() == FBar->window()) {

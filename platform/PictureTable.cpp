@@ -137,15 +137,32 @@ bool TPictureTable::eventFilter(QObject* Watched, QEvent* Event) {
     const bool control = key->modifiers() & Qt::ControlModifier;
     int to = at;
     switch (key->key()) {
-    case Qt::Key_Left: to = at - 1; break;
-    case Qt::Key_Right: to = at + 1; break;
-    case Qt::Key_Up: to = at - cols; break;
-    case Qt::Key_Down: to = at + cols; break;
-    case Qt::Key_PageUp: to = at - page; break;
-    case Qt::Key_PageDown: to = at + page; break;
-    case Qt::Key_Home: to = control ? 0 : rowStart; break;
-    case Qt::Key_End: to = control ? last : rowStart + cols - 1; break;
-    default: return false;
+    case Qt::Key_Left:
+        to = at - 1;
+        break;
+    case Qt::Key_Right:
+        to = at + 1;
+        break;
+    case Qt::Key_Up:
+        to = at - cols;
+        break;
+    case Qt::Key_Down:
+        to = at + cols;
+        break;
+    case Qt::Key_PageUp:
+        to = at - page;
+        break;
+    case Qt::Key_PageDown:
+        to = at + page;
+        break;
+    case Qt::Key_Home:
+        to = control ? 0 : rowStart;
+        break;
+    case Qt::Key_End:
+        to = control ? last : rowStart + cols - 1;
+        break;
+    default:
+        return false;
     }
     // Up and Down stay in their column at the ends; the others stop there.
     if (to < 0)

@@ -46,7 +46,7 @@ void TForm1::CreateControls() {
 
     Label1 = new TLabel(QStringLiteral("Program"), client);
     Label1->setGeometry(24, 8, 42, 12);
-    Label1->adjustSize(); // a label sizes itself to its caption in the substitute font
+    Label1->adjustSize();    // a label sizes itself to its caption in the substitute font
     Label1->setBuddy(Memo1); // which also names the box for screen readers
 
     Button1 = new TButton(QStringLiteral("Start"), client);

@@ -75,7 +75,7 @@ private:
     QString FilePath; // FileName exactly as the file system names it
     TTextEncoding ProgramEncoding = TTextEncoding::Ansi; // of the file last loaded
     TCanvasOps StepPicture; // kept between steps so that its storage is reused
-    TShownTape ShownTape; // what Image1 shows, for screen readers
+    TShownTape ShownTape;   // what Image1 shows, for screen readers
     std::unique_ptr<TTapeTable> TapeReading;
     TPictureTable* TapeTable = nullptr; // Image1 as screen readers read it
 

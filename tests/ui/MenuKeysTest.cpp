@@ -13,16 +13,15 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    static void Press(QWidget* To, Qt::Key Key, Qt::KeyboardModifiers Mods, const QString& Text = {}) {
+    static void Press(QWidget* To, Qt::Key Key, Qt::KeyboardModifiers Mods,
+                      const QString& Text = {}) {
         QKeyEvent press(QEvent::KeyPress, Key, Mods, Text);
         QCoreApplication::sendEvent(To, &press);
         QKeyEvent release(QEvent::KeyRelease, Key, Mods, Text);
         QCoreApplication::sendEvent(To, &release);
         QCoreApplication::processEvents();
     }
-    static QMenu* OpenMenu() {
-        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    }
+    static QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
     static void CloseMenus() {
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();

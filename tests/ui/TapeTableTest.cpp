@@ -16,25 +16,16 @@ protected:
         Form1->Timer1->SetInterval(1);
     }
 
-    QAccessibleInterface* Picture() {
-        return QAccessible::queryAccessibleInterface(Form1->Image1);
-    }
+    QAccessibleInterface* Picture() { return QAccessible::queryAccessibleInterface(Form1->Image1); }
     QAccessibleTableInterface* Table() { return Picture()->tableInterface(); }
     QString CellText(int Row, int Column) {
         return Table()->cellAt(Row, Column)->text(QAccessible::Name);
     }
     QString Description() { return Picture()->text(QAccessible::Description); }
 
-    // Set > Table, typed into the dialog.
     void SetTable(const QString& State, const QString& Tape) {
         TModalScript script;
-        script.Do(
-            [=] {
-                Form2->Edit1->setText(State);
-                Form2->Memo1->setPlainText(Tape);
-            },
-            mrOk);
-        Form1->Table1->trigger();
+        SetTableInDialog(script, State, Tape);
     }
 
     // The selected cell, which must be the only one, as (row, column).
@@ -58,7 +49,8 @@ protected:
                     : QString();
             ASSERT_EQ(CellText(i / cols, i % cols), expected) << "cell " << i;
         }
-        EXPECT_EQ(SelectedCell(), std::make_pair(Machine().HeadPos() / cols, Machine().HeadPos() % cols));
+        EXPECT_EQ(SelectedCell(),
+                  std::make_pair(Machine().HeadPos() / cols, Machine().HeadPos() % cols));
     }
 };
 
