@@ -29,8 +29,10 @@ TForm1::TForm1() {
     FormCreate(this);
 }
 
-// The file dialogs are no widgets, so no parent deletes them.
+// The file dialogs are no widgets, so no parent deletes them. The tape's
+// table goes before the members it reads, which the controls outlive.
 TForm1::~TForm1() {
+    delete TapeTable;
     delete SaveDialog1;
     delete OpenDialog1;
 }

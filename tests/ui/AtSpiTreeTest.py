@@ -123,6 +123,19 @@ def main():
                 if cell(table, r, c).get_state_set().contains(Atspi.StateType.SELECTED)]
     if selected != [(0, 2)]:
         fail("selected cells " + repr(selected))
+
+    # File > Exit; the program box is modified, so the save question comes,
+    # and the program ends whatever the answer (the caller sees it end).
+    Atspi.set_timeout(300, 10000)
+    press(find(app, Atspi.Role.MENU_ITEM, "Exit"))
+    Atspi.set_timeout(2000, 10000)
+
+    def answer_no():
+        buttons = [n for n in walk(app) if n.get_role() == Atspi.Role.PUSH_BUTTON
+                   and n.get_name().startswith(("No", "いいえ"))]
+        return buttons[0] if buttons else None
+
+    press(wait_for("the save question", answer_no))
     print("ok")
 
 

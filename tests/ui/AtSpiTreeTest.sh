@@ -41,9 +41,23 @@ pids+=($!)
 # the other tests' business.
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ASAN_OPTIONS=detect_leaks=0 \
     "$quintape" >"$work/quintape.log" 2>&1 &
-pids+=($!)
+program=$!
+pids+=($program)
 
 timeout 120 "$python" "$here/AtSpiTreeTest.py"
 status=$?
+if [ $status -eq 0 ]; then
+    # The script ended the program by its menu: it must end, and end well,
+    # with the accessibility bus still listening.
+    for _ in $(seq 200); do kill -0 $program 2>/dev/null || break; sleep 0.1; done
+    if kill -0 $program 2>/dev/null; then
+        echo "FAIL: the program did not end after File > Exit"
+        status=1
+    else
+        wait $program
+        exit_status=$?
+        [ $exit_status -eq 0 ] || { echo "FAIL: the program ended with $exit_status"; status=1; }
+    fi
+fi
 [ $status -eq 0 ] || cat "$work/quintape.log"
 exit $status
