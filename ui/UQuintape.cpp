@@ -3,6 +3,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
 #include "platform/Folders.h"
+#include "platform/MenuKeys.h"
 #include "platform/SysUtils.h"
 #include "view/TapePicture.h"
 
@@ -29,8 +30,10 @@ TForm1::TForm1() {
     FormCreate(this);
 }
 
-// The file dialogs are no widgets, so no parent deletes them.
+// The file dialogs are no widgets, so no parent deletes them. The tape's
+// table goes before the members it reads, which the controls outlive.
 TForm1::~TForm1() {
+    delete TapeTable;
     delete SaveDialog1;
     delete OpenDialog1;
 }
@@ -49,7 +52,8 @@ void TForm1::CreateControls() {
 
     Label1 = new TLabel(QStringLiteral("Program"), client);
     Label1->setGeometry(24, 8, 42, 12);
-    Label1->adjustSize(); // a label sizes itself to its caption in the substitute font
+    Label1->adjustSize();    // a label sizes itself to its caption in the substitute font
+    Label1->setBuddy(Memo1); // which also names the box for screen readers
 
     Button1 = new TButton(QStringLiteral("Start"), client);
     Button1->setGeometry(32, 304, 75, 25);
@@ -58,9 +62,11 @@ void TForm1::CreateControls() {
     ScrollBox1 = new TScrollBox(client);
     ScrollBox1->setGeometry(176, 0, 409, 369);
     ScrollBox1->setFocusPolicy(Qt::NoFocus);
+    ScrollBox1->setAccessibleName(QStringLiteral("Tape view"));
 
     Image1 = new TImage(ScrollBox1->Content());
     Image1->SetBounds(8, -8, 289, 233);
+    Image1->setAccessibleName(QStringLiteral("Tape"));
 
     OpenDialog1 = new TOpenDialog;
     SaveDialog1 = new TSaveDialog;
@@ -69,6 +75,9 @@ void TForm1::CreateControls() {
     Timer1->SetEnabled(false);
     Timer1->SetInterval(200);
     Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+
+    TapeReading = std::make_unique<TTapeTable>(ShownTape, *Image1, *Timer1);
+    TapeTable = new TPictureTable(Image1, *TapeReading);
 
     StatusBar1 = new TStatusBar(this);
     SetStatusBar(StatusBar1, 19);
@@ -81,9 +90,12 @@ void TForm1::CreateControls() {
     Image2->SetBounds(136, 0, 33, 33);
     Image2->setVisible(false);
 
+    // The picture comes last, so that the Tab order of the controls before
+    // it stays as it was.
     QWidget::setTabOrder(Memo1, Button1);
     QWidget::setTabOrder(Button1, ScrollBox1);
     QWidget::setTabOrder(ScrollBox1, Button2);
+    QWidget::setTabOrder(Button2, Image1);
     Memo1->setFocus();
 
     OnPaint = [this](TObject* Sender) { FormPaint(Sender); };
@@ -116,6 +128,7 @@ void TForm1::CreateMenu() {
     OnClick(Timer2, [this](TObject* Sender) { Timer2Click(Sender); });
     OnClick(Usage1, [this](TObject* Sender) { Usage1Click(Sender); });
     OnClick(Version1, [this](TObject* Sender) { Version1Click(Sender); });
+    UseMenuKeys(MainMenu1);
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -146,6 +159,8 @@ void TForm1::FormPaint(TObject*) {
     if (picture.Height != Image1->Height())
         Image1->SetHeight(picture.Height);
     Image1->Canvas().Draw(picture.Ops);
+    ShownTape.ShowAll(Machine);
+    TapeTable->Changed();
 }
 
 // Composes the step off screen, follows the head, and shows the result in
@@ -161,6 +176,8 @@ void TForm1::ShowStep(bool MovedRight) {
     const TRect rs = Image1->Canvas().ClipRect();
     const TRect rd = Image1->Canvas().ClipRect();
     Image1->Canvas().CopyRect(rd, Image2->Canvas(), rs);
+    ShownTape.ShowStep(Machine, MovedRight);
+    TapeTable->ChangedAgain();
 }
 
 void TForm1::Exit1Click(TObject*) {

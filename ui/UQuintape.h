@@ -7,12 +7,17 @@
 #include "platform/Forms.h"
 #include "platform/Image.h"
 #include "platform/Memo.h"
+#include "platform/PictureTable.h"
 #include "platform/ProgramFile.h"
 #include "platform/ScrollBox.h"
 #include "platform/StatusBar.h"
 #include "platform/StdCtrls.h"
 #include "platform/Timer.h"
+#include "ui/TapeTable.h"
 #include "view/CanvasOps.h"
+#include "view/ShownTape.h"
+
+#include <memory>
 
 class TForm1 : public TMainForm {
 public:
@@ -70,6 +75,9 @@ private:
     QString FilePath;                             // FileName exactly as the file system names it
     TFileFormat ProgramFormat = NewProgramFormat; // of the file last loaded or saved
     TCanvasOps StepPicture; // kept between steps so that its storage is reused
+    TShownTape ShownTape;   // what Image1 shows, for screen readers
+    std::unique_ptr<TTapeTable> TapeReading;
+    TPictureTable* TapeTable = nullptr; // Image1 as screen readers read it
 
     void SetFileName(const QString& Path);
     bool ConfirmSave(); // false when the command that asked must stop

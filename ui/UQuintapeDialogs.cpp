@@ -10,6 +10,7 @@
 // answer; Start goes on from wherever the machine is.
 void TForm1::Table1Click(TObject*) {
     Timer1->SetEnabled(false);
+    TapeTable->Settled();
     Form2->Edit1->setText(QStringLiteral("0"));
     if (Form2->ShowModal() != mrOk)
         return;
@@ -26,6 +27,9 @@ void TForm1::Table1Click(TObject*) {
     }
     RedrawTape = true;
     Invalidate();
+    // Readers need not wait for the paint, which shows the same.
+    ShownTape.ShowAll(Machine);
+    TapeTable->Changed();
 }
 
 // A run goes on behind these windows: the timer is left as it is.

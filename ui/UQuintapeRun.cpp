@@ -12,14 +12,16 @@ void TForm1::Button1Click(TObject*) {
     for (const QString& line : Memo1->Lines(TMachine::MaxCommands))
         lines.push_back(ToAnsi(line));
     AnsiString message;
-    if (Machine.ParseProgram(lines, message))
+    if (Machine.ParseProgram(lines, message)) {
         Timer1->SetEnabled(true);
-    else
+        TapeTable->BusyMayHaveChanged();
+    } else
         ShowMessage(FromAnsi(message));
 }
 
 void TForm1::Button2Click(TObject*) {
     Timer1->SetEnabled(false);
+    TapeTable->Settled();
 }
 
 // The timer is off for the whole tick, so ticks never overlap and the next
@@ -29,8 +31,10 @@ void TForm1::Timer1Timer(TObject*) {
     const TStepResult result = Machine.Step();
     switch (result.Outcome) {
     case soHalt:
+        TapeTable->Settled(); // the only sign of a halt
         return;
     case soOverflow:
+        TapeTable->Settled();
         ShowMessage(QStringLiteral("Table Overflow!!"));
         return;
     case soContinue:
@@ -42,6 +46,7 @@ void TForm1::Timer1Timer(TObject*) {
 
 void TForm1::Timer2Click(TObject*) {
     Timer1->SetEnabled(false);
+    TapeTable->Settled();
     if (Form3->ShowModal() == mrOk)
         Timer1->SetInterval(static_cast<uint32_t>(StrToInt(Form3->Edit1->text())));
 }

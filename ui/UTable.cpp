@@ -30,6 +30,10 @@ TForm2::TForm2() {
     Memo1->setGeometry(34, 80, 57, 217);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
+    // The labels name their boxes for screen readers.
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Memo1);
+
     QWidget::setTabOrder(Edit1, BitBtn1);
     QWidget::setTabOrder(BitBtn1, BitBtn2);
     QWidget::setTabOrder(BitBtn2, Memo1);

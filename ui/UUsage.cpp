@@ -28,6 +28,7 @@ TForm5::TForm5() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setReadOnly(true);
     Memo1->SetText(UsageText());
+    Memo1->setAccessibleName(windowTitle()); // it has no label of its own
 
     Panel1 = new TPanel(this);
     Panel1->setGeometry(0, 390, 401, 53);

@@ -27,5 +27,9 @@ TForm4::TForm4() {
     Image1->move(16, 16);
     Image1->SetPicture(QImage(QStringLiteral(":/quintape.xpm")));
 
+    // For screen readers: what the frame holds and what the picture is.
+    Panel1->setAccessibleName(Label1->text());
+    Image1->setAccessibleName(QStringLiteral("Quintape icon"));
+
     BitBtn1->setFocus();
 }

@@ -114,9 +114,10 @@ TEST_F(StartUpTest, ResizingMovesOnlyTheStatusBar) {
     EXPECT_EQ(Form1->StatusBar1->geometry().bottom(), Form1->height() - 1);
 }
 
-TEST_F(StartUpTest, TabRunsProgramBoxStartStop) {
+// The tape picture comes last, so that screen reader users can read it.
+TEST_F(StartUpTest, TabRunsProgramBoxStartStopTape) {
     ASSERT_TRUE(Form1->Memo1->hasFocus());
-    QWidget* order[] = {Form1->Button1, Form1->Button2, Form1->Memo1};
+    QWidget* order[] = {Form1->Button1, Form1->Button2, Form1->Image1, Form1->Memo1};
     for (QWidget* next : order) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(QApplication::focusWidget(), &tab);

@@ -44,13 +44,7 @@ protected:
     // Set > Table with the state and the tape box typed in, then Result.
     void SetTable(TModalScript& Script, const QString& State, const QString& Text,
                   TModalResult Result = mrOk) {
-        Script.Do(
-            [=] {
-                Form2->Edit1->setText(State);
-                Form2->Memo1->setPlainText(Text);
-            },
-            Result);
-        Form1->Table1->trigger();
+        SetTableInDialog(Script, State, Text, Result);
         QCoreApplication::processEvents(); // the paint it asked for
     }
 

@@ -83,6 +83,19 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Set > Table with the state and the tape box typed in, then Result. The
+    // paint it asks for has not run yet when this returns.
+    static void SetTableInDialog(TModalScript& Script, const QString& State, const QString& Text,
+                                 TModalResult Result = mrOk) {
+        Script.Do(
+            [=] {
+                Form2->Edit1->setText(State);
+                Form2->Memo1->setPlainText(Text);
+            },
+            Result);
+        Form1->Table1->trigger();
+    }
+
     // Types the program into the box, as a person would.
     void TypeProgram(const QStringList& Lines) {
         Form1->Memo1->Clear();

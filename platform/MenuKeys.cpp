@@ -1,0 +1,122 @@
+#include "platform/MenuKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProxyStyle>
+
+namespace {
+
+// Qt's own handling of Alt alone, which its style offers only where the
+// desktop's menus work that way; asked of the menu bar alone, so nothing
+// looks different.
+class TAltNavigationStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Return) const override {
+        if (Hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+};
+
+bool StartsWith(const QAction* Action, QChar Letter) {
+    const QString caption = Action->text();
+    return !caption.isEmpty() && caption.at(0).toCaseFolded() == Letter.toCaseFolded();
+}
+
+// The letter a key event types, if it types one.
+QChar TypedLetter(const QKeyEvent* Key) {
+    const QString text = Key->text();
+    if (text.size() != 1 || !text.at(0).isLetterOrNumber())
+        return {};
+    return text.at(0);
+}
+
+class TMenuKeys : public QObject {
+public:
+    explicit TMenuKeys(QMenuBar* Bar) : QObject(Bar), FBar(Bar) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(Event);
+        auto* widget = static_cast<QWidget*>(Watched);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool alt =
+            (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier));
+
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu && Owns(menu)) {
+            const QChar letter = TypedLetter(key);
+            return !letter.isNull() &&
+                   (mods == Qt::NoModifier || alt || mods == Qt::ShiftModifier) &&
+                   ChooseItem(menu, letter);
+        }
+        if (widget->window() == FBar->window()) {
+            if (key->key() == Qt::Key_F10 && mods == Qt::NoModifier) {
+                OpenFirstMenu();
+                return true;
+            }
+            const QChar letter = TypedLetter(key);
+            if (!letter.isNull() && (alt || (widget == FBar && mods == Qt::NoModifier))) {
+                if (QAction* menu = MenuFor(letter))
+                    FBar->setActiveAction(menu);
+                return true;
+            }
+        }
+        // Elsewhere Alt with a letter is a shortcut or nothing, never text.
+        return alt && !TypedLetter(key).isNull();
+    }
+
+private:
+    bool Owns(const QMenu* Menu) const {
+        for (const QAction* action : FBar->actions())
+            if (action->menu() == Menu)
+                return true;
+        return false;
+    }
+
+    QAction* MenuFor(QChar Letter) const {
+        for (QAction* action : FBar->actions())
+            if (action->isVisible() && action->isEnabled() && StartsWith(action, Letter))
+                return action;
+        return nullptr;
+    }
+
+    void OpenFirstMenu() {
+        if (!FBar->actions().isEmpty())
+            FBar->setActiveAction(FBar->actions().first());
+    }
+
+    static bool ChooseItem(QMenu* Menu, QChar Letter) {
+        QList<QAction*> matches;
+        for (QAction* action : Menu->actions())
+            if (!action->isSeparator() && action->isVisible() && action->isEnabled() &&
+                StartsWith(action, Letter))
+                matches.append(action);
+        if (matches.isEmpty())
+            return true; // a letter that names no item does nothing
+        const qsizetype current = matches.indexOf(Menu->activeAction());
+        Menu->setActiveAction(matches.at((current + 1) % matches.size()));
+        if (matches.size() == 1) {
+            // As Enter on it would, so the menus close first.
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(Menu, &enter);
+        }
+        return true;
+    }
+
+    QPointer<QMenuBar> FBar;
+};
+
+} // namespace
+
+void UseMenuKeys(QMenuBar* Bar) {
+    auto* style = new TAltNavigationStyle;
+    style->setParent(Bar);
+    Bar->setStyle(style);
+    new TMenuKeys(Bar);
+}

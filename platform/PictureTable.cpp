@@ -1,0 +1,176 @@
+#include "platform/PictureTable.h"
+
+#include "platform/AccessiblePicture.h"
+
+#include <QAccessible>
+#include <QHash>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+QHash<const QObject*, TPictureTable*>& Tables() {
+    static QHash<const QObject*, TPictureTable*> tables;
+    return tables;
+}
+
+TPictureTable::TWatcher Watcher = nullptr;
+
+int CellIndex(TTableCell Cell, int Columns) {
+    return Cell.Row * Columns + Cell.Column;
+}
+
+} // namespace
+
+TPictureTable::TPictureTable(QWidget* Picture, const TPictureTableContent& Content)
+    : QObject(Picture), FPicture(Picture), FContent(Content) {
+    InstallAccessiblePictureFactory();
+    Tables().insert(Picture, this);
+    // Qt keeps the first interface made for a widget; one made while the
+    // picture was being built knows nothing of the table.
+    QAccessibleInterface* known = QAccessible::queryAccessibleInterface(Picture);
+    if (known != nullptr && known->tableInterface() == nullptr)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    FPicture->setFocusPolicy(Qt::TabFocus);
+    FPicture->installEventFilter(this);
+    FLastTold.start();
+}
+
+TPictureTable::~TPictureTable() {
+    Tables().remove(FPicture);
+}
+
+TPictureTable* TPictureTable::Of(const QObject* Picture) {
+    return Tables().value(Picture, nullptr);
+}
+
+void TPictureTable::Watch(TWatcher W) {
+    Watcher = W;
+}
+
+bool TPictureTable::Listened() {
+    return Watcher != nullptr || QAccessible::isActive();
+}
+
+void TPictureTable::Tell(QAccessibleEvent& Event) {
+    if (Watcher != nullptr)
+        Watcher(&Event);
+    QAccessible::updateAccessibility(&Event);
+}
+
+void TPictureTable::Changed() {
+    FLastTold.restart();
+    FCursor = FContent.Marked();
+    if (!Listened())
+        return;
+    QAccessibleEvent description(FPicture, QAccessible::DescriptionChanged);
+    Tell(description);
+    QAccessibleEvent data(FPicture, QAccessible::VisibleDataChanged);
+    Tell(data);
+    QAccessibleEvent selection(FPicture, QAccessible::Selection);
+    selection.setChild(CellIndex(FCursor, FContent.Columns()));
+    Tell(selection);
+    if (FPicture->hasFocus())
+        TellFocus();
+}
+
+void TPictureTable::BusyMayHaveChanged() {
+    const bool busy = FContent.Busy();
+    if (busy == FToldBusy)
+        return;
+    FToldBusy = busy;
+    if (!Listened())
+        return;
+    QAccessible::State changed;
+    changed.busy = true;
+    QAccessibleStateChangeEvent event(FPicture, changed);
+    Tell(event);
+}
+
+void TPictureTable::TellFocus() {
+    if (!Listened())
+        return;
+    QAccessibleEvent focus(FPicture, QAccessible::Focus);
+    focus.setChild(CellIndex(FCursor, FContent.Columns()));
+    Tell(focus);
+}
+
+void TPictureTable::MoveCursor(TTableCell To) {
+    FCursor = To;
+    for (QWidget* w = FPicture->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (area == nullptr || area->widget() == nullptr)
+            continue;
+        // Room around the cell for what belongs to it, such as a marker below.
+        const QRect cell = FContent.CellArea(To);
+        const QPoint centre = FPicture->mapTo(area->widget(), cell.center());
+        area->ensureVisible(centre.x(), centre.y(), cell.width(), 2 * cell.height() + 5);
+        break;
+    }
+    TellFocus();
+}
+
+// Reading order runs along the rows, as the cells follow one another.
+bool TPictureTable::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched != FPicture)
+        return false;
+    if (Event->type() == QEvent::FocusIn) {
+        FCursor = FContent.Marked();
+        TellFocus();
+        return false;
+    }
+    if (Event->type() != QEvent::KeyPress)
+        return false;
+    const int cols = FContent.Columns(), rows = FContent.Rows();
+    if (cols <= 0 || rows <= 0)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    const int last = cols * rows - 1;
+    const int at = CellIndex(FCursor, cols);
+    const int rowStart = FCursor.Row * cols;
+    const int page = std::max(1, FPicture->visibleRegion().boundingRect().height() /
+                                     std::max(1, FContent.CellArea({1, 0}).top() -
+                                                     FContent.CellArea({0, 0}).top())) *
+                     cols;
+    const bool control = key->modifiers() & Qt::ControlModifier;
+    int to = at;
+    switch (key->key()) {
+    case Qt::Key_Left:
+        to = at - 1;
+        break;
+    case Qt::Key_Right:
+        to = at + 1;
+        break;
+    case Qt::Key_Up:
+        to = at - cols;
+        break;
+    case Qt::Key_Down:
+        to = at + cols;
+        break;
+    case Qt::Key_PageUp:
+        to = at - page;
+        break;
+    case Qt::Key_PageDown:
+        to = at + page;
+        break;
+    case Qt::Key_Home:
+        to = control ? 0 : rowStart;
+        break;
+    case Qt::Key_End:
+        to = control ? last : rowStart + cols - 1;
+        break;
+    default:
+        return false;
+    }
+    // Up and Down stay in their column at the ends; the others stop there.
+    if (to < 0)
+        to = key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp ? FCursor.Column : 0;
+    if (to > last)
+        to = key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown
+                 ? (rows - 1) * cols + FCursor.Column
+                 : last;
+    MoveCursor({to / cols, to % cols});
+    return true;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// A picture that assistive technology (screen readers, through Qt's
+// accessibility) reads as a table of cells with texts, while the picture
+// itself stays a bitmap. The picture takes the keyboard focus by Tab; the
+// arrow keys then move a reading cursor from cell to cell and scroll the
+// cursor's cell into view, without changing what the picture shows.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+class QAccessibleEvent;
+class QWidget;
+
+struct TTableCell {
+    int Row = 0, Column = 0;
+    friend bool operator==(const TTableCell&, const TTableCell&) = default;
+};
+
+// What the picture shows, as the table tells it.
+class TPictureTableContent {
+public:
+    virtual ~TPictureTableContent() = default;
+    virtual int Rows() const = 0;
+    virtual int Columns() const = 0;
+    virtual QString CellText(TTableCell Cell) const = 0;
+    // The cell the picture marks (selected, and where the cursor starts).
+    virtual TTableCell Marked() const = 0;
+    virtual QString Description() const = 0;
+    // True while what the picture shows keeps changing by itself.
+    virtual bool Busy() const = 0;
+    // Where the cell and whatever belongs to it stand on the picture.
+    virtual QRect CellArea(TTableCell Cell) const = 0;
+};
+
+class TPictureTable : public QObject {
+public:
+    // Content must outlive Picture.
+    TPictureTable(QWidget* Picture, const TPictureTableContent& Content);
+    ~TPictureTable() override;
+
+    // The picture has changed: readers hear of it at once.
+    void Changed();
+    // The picture has changed again while it is busy: readers hear of it no
+    // more often than every PaceMs, so that a fast run does not flood them
+    // nor slow the run. Costs a clock read when a reader listens, nothing
+    // otherwise.
+    void ChangedAgain() {
+        if (Listened() && FLastTold.elapsed() >= PaceMs)
+            Changed();
+    }
+    // Tells readers when Busy() has changed since they were last told.
+    void BusyMayHaveChanged();
+    // The picture has stopped changing by itself: readers that were told it
+    // was busy hear of its last changes, however fast they came, and that it
+    // is idle.
+    void Settled() {
+        if (FToldBusy)
+            Changed();
+        BusyMayHaveChanged();
+    }
+
+    static constexpr int PaceMs = 250;
+
+    // Sees every event the pictures tell, and makes them tell as if a reader
+    // listened: for platforms without an accessibility bridge (offscreen),
+    // where Qt passes no event on. nullptr ends the watch.
+    using TWatcher = void (*)(QAccessibleEvent* Event);
+    static void Watch(TWatcher Watcher);
+
+    const TPictureTableContent& Content() const { return FContent; }
+    QWidget* Picture() const { return FPicture; }
+    TTableCell Cursor() const { return FCursor; }
+    // The table of Picture, or nullptr.
+    static TPictureTable* Of(const QObject* Picture);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    static bool Listened();
+    static void Tell(QAccessibleEvent& Event);
+    void MoveCursor(TTableCell To);
+    void TellFocus();
+
+    QWidget* FPicture;
+    const TPictureTableContent& FContent;
+    TTableCell FCursor;
+    bool FToldBusy = false;
+    QElapsedTimer FLastTold;
+};

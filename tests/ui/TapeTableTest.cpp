@@ -1,0 +1,279 @@
+// The tape picture as a screen reader reads it, through Qt's accessibility.
+#include "UiTestSupport.h"
+
+#include "platform/PictureTable.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <vector>
+
+namespace {
+
+class TapeTableTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        Form1->Timer1->SetInterval(1);
+    }
+
+    QAccessibleInterface* Picture() { return QAccessible::queryAccessibleInterface(Form1->Image1); }
+    QAccessibleTableInterface* Table() { return Picture()->tableInterface(); }
+    QString CellText(int Row, int Column) {
+        return Table()->cellAt(Row, Column)->text(QAccessible::Name);
+    }
+    QString Description() { return Picture()->text(QAccessible::Description); }
+
+    void SetTable(const QString& State, const QString& Tape) {
+        TModalScript script;
+        SetTableInDialog(script, State, Tape);
+    }
+
+    // The selected cell, which must be the only one, as (row, column).
+    std::pair<int, int> SelectedCell() {
+        const QList<QAccessibleInterface*> selected = Table()->selectedCells();
+        if (selected.size() != 1)
+            return {-1, -1};
+        QAccessibleTableCellInterface* cell = selected[0]->tableCellInterface();
+        EXPECT_TRUE(selected[0]->state().selected);
+        return {cell->rowIndex(), cell->columnIndex()};
+    }
+
+    // Every cell of the table against the machine, which the picture shows
+    // after every step that went on.
+    void ExpectTableShowsMachine() {
+        const int cols = Table()->columnCount();
+        for (int i = 0; i < Table()->rowCount() * cols; ++i) {
+            const QString expected =
+                i < Machine().TapeLength()
+                    ? QString::fromStdU16String(AnsiToUnicode(Machine().Tape(i)))
+                    : QString();
+            ASSERT_EQ(CellText(i / cols, i % cols), expected) << "cell " << i;
+        }
+        EXPECT_EQ(SelectedCell(),
+                  std::make_pair(Machine().HeadPos() / cols, Machine().HeadPos() % cols));
+    }
+};
+
+TEST_F(TapeTableTest, SetTableGivesTheGridTheSymbolsAndTheHeadAtOnce) {
+    SetTable(QStringLiteral("q1"), QStringLiteral("1\nB\n\nX"));
+    // No paint has run yet: readers need not wait for it.
+    EXPECT_EQ(Picture()->role(), QAccessible::Table);
+    EXPECT_EQ(Picture()->text(QAccessible::Name), QStringLiteral("Tape"));
+    EXPECT_EQ(Table()->rowCount(), 50);
+    EXPECT_EQ(Table()->columnCount(), 12);
+    EXPECT_EQ(Picture()->childCount(), 600);
+    EXPECT_EQ(CellText(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(CellText(0, 1), QStringLiteral("B")); // as stored, as drawn
+    EXPECT_EQ(CellText(0, 2), QString());
+    EXPECT_EQ(CellText(0, 3), QStringLiteral("X"));
+    EXPECT_EQ(CellText(0, 4), QString());
+    EXPECT_EQ(SelectedCell(), std::make_pair(0, 0));
+    EXPECT_EQ(Description(), QStringLiteral("State q1, head on cell 1 of 4"));
+    EXPECT_FALSE(Picture()->state().busy);
+
+    QAccessibleInterface* cell = Table()->cellAt(1, 2);
+    EXPECT_EQ(cell->role(), QAccessible::Cell);
+    EXPECT_EQ(cell->parent(), Picture());
+    EXPECT_EQ(Picture()->indexOfChild(cell), 14);
+    EXPECT_EQ(Picture()->child(14), cell);
+    EXPECT_FALSE(cell->state().selected);
+}
+
+TEST_F(TapeTableTest, AnEmptyTapeStillHasTheHeadsCell) {
+    SetTable(QString(), QString());
+    EXPECT_EQ(Description(), QStringLiteral("State , head on cell 1 of 1"));
+    EXPECT_EQ(SelectedCell(), std::make_pair(0, 0));
+}
+
+TEST_F(TapeTableTest, StepsThenHaltLeaveTheTableAsTheMachine) {
+    SetTable(QStringLiteral("q0"), QStringLiteral("<\n1\n1"));
+    // Over the ones to the first blank, one more there, then back left to the
+    // start, where no rule matches "s" on "1".
+    TypeProgram({"q0 < < q0 R", "q0 1 1 q0 R", "q0 B 1 q1 L", "q1 1 1 q1 L", "q1 < < s R"});
+    Form1->Button1->click();
+    EXPECT_TRUE(Picture()->state().busy);
+    ASSERT_TRUE(WaitForHalt());
+    EXPECT_FALSE(Picture()->state().busy);
+    ExpectTableShowsMachine();
+    EXPECT_EQ(CellText(0, 3), QStringLiteral("1"));
+    EXPECT_EQ(Description(), QStringLiteral("State s, head on cell 2 of 4"));
+}
+
+TEST_F(TapeTableTest, StopLeavesTheTableAtTheLastStep) {
+    SetTable(QStringLiteral("q0"), QString());
+    TypeProgram({"q0 B 1 q0 R"});
+    Form1->Button1->click();
+    ASSERT_TRUE(WaitUntil([this] { return Machine().HeadPos() >= 30; }));
+    Form1->Button2->click();
+    EXPECT_FALSE(Picture()->state().busy);
+    ExpectTableShowsMachine();
+    const int head = Machine().HeadPos();
+    EXPECT_EQ(Description(), QStringLiteral("State q0, head on cell %1 of %1").arg(head + 1));
+}
+
+// The overflowing step has moved the machine on, but the picture still shows
+// the step before it, and so does the table.
+TEST_F(TapeTableTest, AfterOverflowTheTableShowsThePictureNotTheMachine) {
+    SetTable(QStringLiteral("q0"), QString());
+    TypeProgram({"q0 B 1 q1 R", "q1 B 2 q0 R"});
+    TModalScript script;
+    script.Press(mrOk);
+    Form1->Button1->click();
+    ASSERT_TRUE(WaitForHalt());
+    ASSERT_EQ(script.Shown.size(), 1u);
+    ASSERT_EQ(Machine().TapeLength(), 600);
+    EXPECT_EQ(SelectedCell(), std::make_pair(49, 10)); // cell 598, where the picture has it
+    EXPECT_EQ(CellText(49, 9), QStringLiteral("2"));
+    EXPECT_EQ(CellText(49, 10), QString()); // the machine has written 1 there
+    EXPECT_EQ(Description(), QStringLiteral("State q0, head on cell 599 of 599"));
+    EXPECT_FALSE(Picture()->state().busy);
+}
+
+// Reading the cells by keyboard moves a reading cursor and the view, never the
+// machine.
+TEST_F(TapeTableTest, ArrowKeysMoveTheReadingCursorAndScrollTheView) {
+    SetTable(QStringLiteral("q0"), QStringLiteral("a\nb"));
+    Form1->Image1->setFocus();
+    ASSERT_TRUE(Form1->Image1->hasFocus());
+    auto press = [](Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, Key, Mods);
+        QCoreApplication::sendEvent(Form1->Image1, &event);
+    };
+    auto focused = [this] {
+        QAccessibleInterface* cell = Picture()->focusChild();
+        EXPECT_NE(cell, nullptr);
+        if (cell == nullptr)
+            return std::make_pair(-1, -1);
+        EXPECT_TRUE(cell->state().focused);
+        return std::make_pair(cell->tableCellInterface()->rowIndex(),
+                              cell->tableCellInterface()->columnIndex());
+    };
+    EXPECT_EQ(focused(), std::make_pair(0, 0));
+    press(Qt::Key_Right);
+    EXPECT_EQ(focused(), std::make_pair(0, 1));
+    EXPECT_EQ(Picture()->focusChild()->text(QAccessible::Name), QStringLiteral("b"));
+    press(Qt::Key_Left);
+    press(Qt::Key_Left); // stops at the first cell
+    EXPECT_EQ(focused(), std::make_pair(0, 0));
+    press(Qt::Key_End);
+    press(Qt::Key_Right); // on to the next row, as the tape runs
+    EXPECT_EQ(focused(), std::make_pair(1, 0));
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(focused(), std::make_pair(49, 11));
+    EXPECT_EQ(Form1->ScrollBox1->VertPosition(), Form1->ScrollBox1->VertRange());
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), std::make_pair(48, 11));
+    press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(focused(), std::make_pair(0, 0));
+    EXPECT_EQ(Form1->ScrollBox1->VertPosition(), 0);
+    press(Qt::Key_PageDown);
+    EXPECT_GT(focused().first, 1);
+    EXPECT_GT(Form1->ScrollBox1->VertPosition(), 0);
+
+    EXPECT_EQ(Machine().HeadPos(), 0);
+    EXPECT_EQ(SelectedCell(), std::make_pair(0, 0)); // the head stays marked
+}
+
+// Counts what the picture tells readers.
+class TapeEventsTest : public TapeTableTest {
+protected:
+    void SetUp() override {
+        TapeTableTest::SetUp();
+        Events().clear();
+        TPictureTable::Watch(&Record);
+    }
+    void TearDown() override {
+        TPictureTable::Watch(nullptr);
+        TapeTableTest::TearDown();
+    }
+
+    struct TEvent {
+        QAccessible::Event Type;
+        QString Description; // of the picture when it was told
+        bool Busy;
+        qint64 AtMs;
+    };
+    static std::vector<TEvent>& Events() {
+        static std::vector<TEvent> events;
+        return events;
+    }
+    static QElapsedTimer& Clock() {
+        static QElapsedTimer clock;
+        return clock;
+    }
+    static void Record(QAccessibleEvent* Event) {
+        if (Form1 == nullptr || Event->object() != Form1->Image1)
+            return;
+        QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(Form1->Image1);
+        Events().push_back({Event->type(), picture->text(QAccessible::Description),
+                            static_cast<bool>(picture->state().busy), Clock().elapsed()});
+    }
+    int Count(QAccessible::Event Type) const {
+        int n = 0;
+        for (const TEvent& e : Events())
+            n += e.Type == Type;
+        return n;
+    }
+};
+
+TEST_F(TapeEventsTest, ARunAtIntervalOneIsToldAFewTimesASecondAndOnceAtItsEnd) {
+    SetTable(QStringLiteral("s"), QStringLiteral("<"));
+    // Right to cell 301 and back to the "<" on cell 0: 602 steps.
+    QStringList program{QStringLiteral("s < < r0 R")};
+    for (int i = 0; i < 300; ++i)
+        program << QStringLiteral("r%1 B 1 r%2 R").arg(i).arg(i + 1);
+    program << QStringLiteral("r300 B 1 l L") << QStringLiteral("l 1 1 l L");
+    TypeProgram(program);
+    Events().clear();
+    Clock().start();
+    Form1->Button1->click();
+    ASSERT_TRUE(WaitForHalt());
+    const qint64 runMs = Clock().elapsed();
+    ASSERT_EQ(Machine().HeadPos(), 0);
+
+    // Busy at the start, idle at the end, nothing between.
+    ASSERT_EQ(Count(QAccessible::StateChanged), 2);
+    EXPECT_TRUE(Events().front().Busy);
+    EXPECT_EQ(Events().front().Type, QAccessible::StateChanged);
+    EXPECT_EQ(Events().back().Type, QAccessible::StateChanged);
+    EXPECT_FALSE(Events().back().Busy);
+
+    // One telling every pace at most while running, and one at the end.
+    const int told = Count(QAccessible::DescriptionChanged);
+    EXPECT_LE(told, runMs / TPictureTable::PaceMs + 2) << "run of " << runMs << " ms";
+    EXPECT_GE(told, 1);
+    EXPECT_EQ(Count(QAccessible::Selection), told);
+    std::vector<qint64> times;
+    for (const TEvent& e : Events())
+        if (e.Type == QAccessible::DescriptionChanged)
+            times.push_back(e.AtMs);
+    for (size_t i = 1; i + 1 < times.size(); ++i)
+        EXPECT_GE(times[i] - times[i - 1], TPictureTable::PaceMs - 1);
+    // The last one tells the end, however soon after the one before.
+    const auto last = std::find_if(Events().rbegin(), Events().rend(), [](const TEvent& e) {
+        return e.Type == QAccessible::DescriptionChanged;
+    });
+    EXPECT_EQ(last->Description, QStringLiteral("State l, head on cell 1 of 302"));
+}
+
+TEST_F(TapeEventsTest, StopAndSetTableAreToldAtOnce) {
+    SetTable(QStringLiteral("q0"), QString());
+    EXPECT_EQ(Count(QAccessible::DescriptionChanged), 1);
+    TypeProgram({"q0 B 1 q0 R"});
+    Form1->Button1->click();
+    ASSERT_TRUE(WaitUntil([this] { return Machine().HeadPos() >= 3; }));
+    Events().clear();
+    Form1->Button2->click();
+    ASSERT_EQ(Count(QAccessible::DescriptionChanged), 1);
+    EXPECT_EQ(Events().front().Description,
+              QStringLiteral("State q0, head on cell %1 of %1").arg(Machine().HeadPos() + 1));
+    EXPECT_EQ(Count(QAccessible::StateChanged), 1);
+    EXPECT_FALSE(Events().back().Busy);
+
+    // Stop again while stopped has nothing new to tell.
+    Events().clear();
+    Form1->Button2->click();
+    EXPECT_TRUE(Events().empty());
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#include "ui/TapeTable.h"
+
+#include "platform/AnsiText.h"
+#include "view/TapeGeometry.h"
+
+#include <algorithm>
+
+int TTapeTable::Rows() const {
+    return GridRows(FPicture.Height());
+}
+
+int TTapeTable::Columns() const {
+    return GridColumns(FPicture.Width());
+}
+
+QString TTapeTable::CellText(TTableCell Cell) const {
+    const int index = Cell.Row * Columns() + Cell.Column;
+    if (index < 0 || index >= std::min(FShown.Length(), TMachine::MaxCells))
+        return {};
+    return FromAnsi(FShown.Cell(index));
+}
+
+TTableCell TTapeTable::Marked() const {
+    const int cols = Columns();
+    if (cols <= 0)
+        return {};
+    const TCellPlace place = CellPlace(FShown.Head(), cols);
+    return {place.Row, place.Col};
+}
+
+// Cells are counted from 1, as a person counts them; the head's own cell is
+// on the tape even before anything has been written there.
+QString TTapeTable::Description() const {
+    const int head = FShown.Head() + 1;
+    return QStringLiteral("State %1, head on cell %2 of %3")
+        .arg(FromAnsi(FShown.State()))
+        .arg(head)
+        .arg(std::max(FShown.Length(), head));
+}
+
+bool TTapeTable::Busy() const {
+    return FRun.Enabled();
+}
+
+QRect TTapeTable::CellArea(TTableCell Cell) const {
+    const TRect r = CellRect({Cell.Column, Cell.Row});
+    return {r.Left, r.Top, r.Width(), r.Height()};
+}
