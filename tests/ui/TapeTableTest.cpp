@@ -79,6 +79,15 @@ TEST_F(TapeTableTest, SetTableGivesTheGridTheSymbolsAndTheHeadAtOnce) {
     EXPECT_FALSE(cell->state().selected);
 }
 
+// Symbols and states beyond ASCII and beyond CP932 are read as typed.
+TEST_F(TapeTableTest, SymbolsBeyondAsciiAreReadAsTyped) {
+    SetTable(QStringLiteral("\u72B6\u614B\uFF11"), QStringLiteral("\u2294\n\u2423\n\u00E9"));
+    EXPECT_EQ(CellText(0, 0), QStringLiteral("\u2294"));
+    EXPECT_EQ(CellText(0, 1), QStringLiteral("\u2423"));
+    EXPECT_EQ(CellText(0, 2), QStringLiteral("\u00E9"));
+    EXPECT_EQ(Description(), QStringLiteral("State \u72B6\u614B\uFF11, head on cell 1 of 3"));
+}
+
 TEST_F(TapeTableTest, AnEmptyTapeStillHasTheHeadsCell) {
     SetTable(QString(), QString());
     EXPECT_EQ(Description(), QStringLiteral("State , head on cell 1 of 1"));
