@@ -11,7 +11,7 @@
 // steps, less 1 ms.
 #include "bench/BenchMain.h"
 #include "bench/Sweep.h"
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 #include "platform/Application.h"
 #include "platform/ModalScript.h"
 #include "ui/ProgramForms.h"

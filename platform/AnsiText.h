@@ -1,6 +1,6 @@
 #pragma once
 // Control texts (UTF-16) to and from the program's code page texts.
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The application object: owns the windows, runs the message loop, and is
 // where exceptions that escape an event handler end.
-#include "platform/Exception.h"
+#include "files/Exception.h"
 
 #include <QApplication>
 #include <QString>

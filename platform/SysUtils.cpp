@@ -1,6 +1,6 @@
 #include "platform/SysUtils.h"
 
-#include "platform/Exception.h"
+#include "files/Exception.h"
 
 #include <optional>
 

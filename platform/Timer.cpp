@@ -1,7 +1,7 @@
 #include "platform/Timer.h"
 
 #include "platform/Application.h"
-#include "platform/Exception.h"
+#include "files/Exception.h"
 
 #include <cerrno>
 #include <cstring>

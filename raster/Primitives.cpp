@@ -1,6 +1,6 @@
 #include "raster/Primitives.h"
 
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 #include "raster/LineRaster.h"
 
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "raster/TextStamp.h"
 
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 
 #include <QFontMetrics>
 #include <QImage>

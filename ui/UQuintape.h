@@ -8,7 +8,7 @@
 #include "platform/Image.h"
 #include "platform/Memo.h"
 #include "platform/PictureTable.h"
-#include "platform/ProgramFile.h"
+#include "files/ProgramFile.h"
 #include "platform/ScrollBox.h"
 #include "platform/StatusBar.h"
 #include "platform/StdCtrls.h"

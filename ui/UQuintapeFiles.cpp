@@ -4,7 +4,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
-#include "platform/ProgramFile.h"
+#include "files/ProgramFile.h"
 
 #include <QFileInfo>
 

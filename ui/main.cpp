@@ -1,6 +1,6 @@
 // The entry point: the application object, the five windows, the message
 // loop.
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 #include "platform/Application.h"
 #include "ui/ProgramForms.h"
 #include "ui/UQuintape.h"

@@ -4,7 +4,7 @@
 // takes only bytes that come back. UTF-8: an exact decoding encodes back to
 // the same bytes. Any UTF-16 text encodes, and once encoded it stays as it is.
 #include "FuzzCheck.h"
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // the text that was saved. The input is taken twice: as a file's bytes, and
 // as a text (UTF-16 code units) to save.
 #include "FuzzCheck.h"
-#include "platform/ProgramFile.h"
+#include "files/ProgramFile.h"
 
 #include <QChar>
 #include <QString>

@@ -9,9 +9,9 @@
 //                  at the end left out; one right after each *tape: line
 // An example may hold several *tape: / *result: pairs; the space after the
 // colon may be left out where a line would not fit the box otherwise.
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 #include "machine/Machine.h"
-#include "platform/ProgramFile.h"
+#include "files/ProgramFile.h"
 #include "tests/support/CaseNames.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "platform/ModalScript.h"
 #include "platform/StatusBar.h"
 
-#include "platform/Exception.h"
+#include "files/Exception.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "platform/Exception.h"
+#include "files/Exception.h"
 #include "platform/SysUtils.h"
 #include "tests/support/CaseNames.h"
 

@@ -1,6 +1,6 @@
 // The tape picture of a sample machine drawn the way the main window draws
 // it, saved as PNG files next to the test program for a look by eye.
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 #include "platform/Image.h"
 #include "tests/raster/CanvasTestSupport.h"
 #include "view/TapePicture.h"

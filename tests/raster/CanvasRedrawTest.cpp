@@ -1,7 +1,7 @@
 // A picture drawn over the one before it is redrawn only where the two
 // differ; the result must always be the picture drawn whole on a blank
 // surface, whatever the two lists are.
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 #include "tests/raster/CanvasTestSupport.h"
 #include "tests/view/TapeMachines.h"
 #include "view/TapePicture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The slow, obvious way to draw a composed picture, with a QPainter: the
 // reference the canvas's fast drawing is checked and measured against.
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 #include "raster/Canvas.h"
 #include "raster/LineRaster.h"
 #include "raster/TextStamp.h"

@@ -1,6 +1,6 @@
 // The window tests run inside the program's own application object, made
 // before the first test, as the entry point makes it.
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 #include "tests/support/ApplicationEnvironment.h"
 #include "ui/UQuintape.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the window tests share: the five windows made as the entry point makes
 // them, a view of the main window's private members, and waiting for ticks.
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 #include "platform/Application.h"
 #include "platform/ModalScript.h"
 #include "ui/ProgramForms.h"

@@ -1,6 +1,6 @@
 #include "view/TapePicture.h"
 
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 #include "tests/view/TapeMachines.h"
 
 #include <algorithm>

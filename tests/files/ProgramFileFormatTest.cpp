@@ -1,6 +1,6 @@
 // The program file format byte for byte: marks, line breaks, encodings, and
 // the files that Load refuses because a save could not give them back.
-#include "platform/ProgramFile.h"
+#include "files/ProgramFile.h"
 #include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 
 #include <gtest/gtest.h>
 

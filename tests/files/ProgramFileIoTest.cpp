@@ -1,6 +1,6 @@
 // Loading and saving program files on disk, and how they fail.
-#include "platform/Exception.h"
-#include "platform/ProgramFile.h"
+#include "files/Exception.h"
+#include "files/ProgramFile.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FilesThatAreNoProgram.h"

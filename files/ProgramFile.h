@@ -5,7 +5,7 @@
 // way it was read: the same encoding, mark and line breaks, so that a save
 // without changes gives the same bytes. A file that a save could not give
 // back as it was is refused.
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 
 #include <QString>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "machine/Cp932Codec.h"
+#include "files/Cp932Codec.h"
 
 #include <algorithm>
 #include <cerrno>

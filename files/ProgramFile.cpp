@@ -1,6 +1,6 @@
-#include "platform/ProgramFile.h"
+#include "files/ProgramFile.h"
 
-#include "platform/Exception.h"
+#include "files/Exception.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "machine/AnsiCodec.h"
+#include "files/AnsiCodec.h"
 
-#include "machine/Cp932Codec.h"
+#include "files/Cp932Codec.h"
 
 #include <algorithm>
 
