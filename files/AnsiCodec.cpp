@@ -200,12 +200,18 @@ std::string EncodeText(std::u16string_view Text, TTextEncoding Encoding) {
 // The Unicode encodings have one form for each character, so a whole decoding
 // encodes back to the same bytes. CP932 has two codes for some characters and
 // writes only one of them.
-std::optional<std::u16string> DecodeExactly(std::string_view Bytes, TTextEncoding Encoding) {
+std::optional<std::u16string> DecodeWhole(std::string_view Bytes, TTextEncoding Encoding) {
     bool whole = true;
     std::u16string text = Decode(Bytes, Encoding, whole);
     if (!whole)
         return std::nullopt;
-    if (Encoding == TTextEncoding::Cp932 && Encode(text, Encoding, whole) != Bytes)
+    return text;
+}
+
+std::optional<std::u16string> DecodeExactly(std::string_view Bytes, TTextEncoding Encoding) {
+    std::optional<std::u16string> text = DecodeWhole(Bytes, Encoding);
+    bool whole = true;
+    if (text && Encoding == TTextEncoding::Cp932 && Encode(*text, Encoding, whole) != Bytes)
         return std::nullopt;
     return text;
 }
@@ -217,6 +223,45 @@ std::optional<std::string> EncodeExactly(std::u16string_view Text, TTextEncoding
     if (!whole)
         return std::nullopt;
     return bytes;
+}
+
+std::size_t FirstUndecodable(std::string_view Bytes, TTextEncoding Encoding) {
+    switch (Encoding) {
+    case TTextEncoding::Cp932: {
+        bool whole = true;
+        std::size_t first = std::string_view::npos;
+        Cp932ToUnicode(Bytes, whole, &first);
+        return first;
+    }
+    case TTextEncoding::Utf8:
+        for (std::size_t i = 0; i < Bytes.size();) {
+            char32_t c = 0;
+            const std::size_t length = ReadUtf8(Bytes, i, c);
+            if (length == 0)
+                return i;
+            i += length;
+        }
+        return std::string_view::npos;
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE: {
+        const bool bigEndian = Encoding == TTextEncoding::Utf16BE;
+        const auto unitAt = [&](std::size_t I) -> char16_t {
+            const auto first = static_cast<unsigned char>(Bytes[I]);
+            const auto second = static_cast<unsigned char>(Bytes[I + 1]);
+            return static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
+        };
+        std::size_t i = 0;
+        for (; i + 1 < Bytes.size(); i += 2) {
+            const char16_t unit = unitAt(i);
+            if (IsHighSurrogate(unit) && i + 3 < Bytes.size() && IsLowSurrogate(unitAt(i + 2)))
+                i += 2;
+            else if (IsHighSurrogate(unit) || IsLowSurrogate(unit))
+                return i;
+        }
+        return i < Bytes.size() ? i : std::string_view::npos;
+    }
+    }
+    return std::string_view::npos;
 }
 
 bool IsAscii(std::string_view Bytes) {

@@ -4,6 +4,7 @@
 // page of the Windows systems that older program files come from.
 #include "machine/AnsiString.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ std::u16string DecodeText(std::string_view Bytes, TTextEncoding Encoding);
 // standing alone becomes U+FFFD in the Unicode encodings.
 std::string EncodeText(std::u16string_view Text, TTextEncoding Encoding);
 
+// Bytes to UTF-16 only when every byte belongs to a character; nothing
+// otherwise. CP932 has a few characters twice (the NEC and IBM extensions):
+// their second codes decode, but are encoded again as the codes Windows
+// writes.
+std::optional<std::u16string> DecodeWhole(std::string_view Bytes, TTextEncoding Encoding);
 // Bytes to UTF-16 only when every byte belongs to a character and encoding
 // the text gives back exactly these bytes; nothing otherwise. Whatever this
 // decodes is written back unchanged.
@@ -25,6 +31,10 @@ std::optional<std::u16string> DecodeExactly(std::string_view Bytes, TTextEncodin
 // Text to bytes only when the encoding holds every character; nothing
 // otherwise, found at the first character it cannot hold.
 std::optional<std::string> EncodeExactly(std::u16string_view Text, TTextEncoding Encoding);
+
+// The offset of the first byte of Bytes that belongs to no character of the
+// encoding; npos when every byte does.
+std::size_t FirstUndecodable(std::string_view Bytes, TTextEncoding Encoding);
 
 bool IsAscii(std::string_view Bytes);
 

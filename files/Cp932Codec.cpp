@@ -72,7 +72,7 @@ bool IsLowSurrogate(char16_t C) {
 
 } // namespace
 
-std::u16string Cp932ToUnicode(std::string_view Bytes, bool& Whole) {
+std::u16string Cp932ToUnicode(std::string_view Bytes, bool& Whole, std::size_t* FirstBad) {
     TIconv conv("UTF-16LE", Cp932Name);
     std::string out;
     out.reserve(Bytes.size() * 2);
@@ -82,6 +82,8 @@ std::u16string Cp932ToUnicode(std::string_view Bytes, bool& Whole) {
         int err = conv.Run(in, left, out);
         if (err == 0)
             break;
+        if (Whole && FirstBad != nullptr)
+            *FirstBad = static_cast<std::size_t>(in - Bytes.data());
         Whole = false;
         out.append("\xFD\xFF", 2); // U+FFFD
         if (err == EINVAL)         // a lead byte cut off at the end

@@ -4,7 +4,9 @@
 // it is UTF-8 when its bytes are, and CP932 otherwise. It is written back the
 // way it was read: the same encoding, mark and line breaks, so that a save
 // without changes gives the same bytes. A file that a save could not give
-// back as it was is refused.
+// back as it was is refused, unless Load can say what it changed: lines that
+// end in more than one way are unified, and the second codes of characters
+// that CP932 has twice are read as their characters.
 #include "files/AnsiCodec.h"
 
 #include <QString>
@@ -20,6 +22,15 @@
 // it would lay out for minutes.
 constexpr std::int64_t MaxProgramFileSize = 4 * 1024 * 1024;
 
+// The most lines, and the longest line, that the program box holds. The box
+// lays out a line without spaces in a time that grows with the square of its
+// length, and builds its document at some microseconds a line: beyond these,
+// a load, a paste or a keystroke would keep the window from answering for
+// more than a second. A program has at most 599 rows of the box, and a line
+// of 8,192 characters already wraps into more.
+constexpr qsizetype MaxProgramLines = 20000;
+constexpr qsizetype MaxProgramLineLength = 8192;
+
 enum class TLineBreak { CrLf, Lf, Cr };
 
 // How a program file is written.
@@ -34,10 +45,27 @@ struct TFileFormat {
 // systems wrote; a file of ASCII alone is taken the same way.
 constexpr TFileFormat NewProgramFormat{};
 
+// What Load changed in reading a file, so that a save writes it otherwise
+// than it was.
+struct TLoadChanges {
+    bool LineBreaksUnified = false; // to the format's line break
+    bool SecondCodes = false;       // written back as the codes Windows writes
+    bool Any() const { return LineBreaksUnified || SecondCodes; }
+};
+
 struct TProgramText {
     QString Text; // lines separated by "\n", no mark
     TFileFormat Format;
+    TLoadChanges Changes;
 };
+
+// The changes for the status bar, e.g. "line breaks unified to CR LF";
+// empty when there are none.
+QString DescribeChanges(const TLoadChanges& Changes, const TFileFormat& Format);
+
+// Why the program box cannot hold Text (lines separated by "\n"): more
+// lines, or a longer line, than it holds; empty when it can.
+QString ProgramTextRefusal(const QString& Text);
 
 // The encoding that Bytes announce by their mark, and the mark's length in
 // bytes (0 and CP932 when there is none).
@@ -49,11 +77,12 @@ std::string_view ByteOrderMark(TTextEncoding Encoding);
 // Every CR LF, lone CR and lone LF becomes one "\n".
 QString NormaliseLineBreaks(const QString& Text);
 
-// A file's whole contents to the box's text and the file's format; nothing,
-// with the reason in Refusal, when the file is no text that a save would give
-// back unchanged: bytes that are no character in its encoding, lines that end
-// in more than one way, or a character that the box would turn into a line
-// break (U+2028, U+2029, U+FDD0, U+FDD1).
+// A file's whole contents to the box's text, the file's format and what
+// reading changed; nothing, with the reason in Refusal naming the first line
+// at fault, when the file is no text: bytes that are no character in its
+// encoding, UTF-16 without a mark, a character that the box would turn into
+// a line break (U+2028, U+2029, U+FDD0, U+FDD1), or more than the box holds
+// (ProgramTextRefusal).
 std::optional<TProgramText> DecodeProgram(std::string_view Bytes, QString& Refusal);
 
 // The box's text to a file's whole contents in exactly Format: the mark, then
@@ -77,5 +106,7 @@ TProgramText LoadProgramFile(const QString& Path);
 // Writes SavedBytes(Text, Format) to Path and returns the format written.
 // The old contents are replaced only once the new ones are wholly written,
 // so a failed save leaves the file as it was. Raises EFCreateError naming
-// the full path and the system's reason.
+// the full path and the system's reason, or, writing nothing, the reason why
+// Load would refuse the file: larger than MaxProgramFileSize, or more than
+// the box holds.
 TFileFormat SaveProgramFile(const QString& Path, const QString& Text, TFileFormat Format);

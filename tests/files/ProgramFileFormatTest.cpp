@@ -108,6 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
         TLoadCase{"EndingWithEmptyLine", "a\r\n\r\n", u"a\n\n", NewProgramFormat},
         TLoadCase{"Empty", "", u"", NewProgramFormat},
         TLoadCase{"BinaryWithNul", "\x00\x01\x7F\r"s, u"\u0000\u0001\u007F\n"s, Cp932Cr},
+        // A NUL in a field belongs to it; a few do not make UTF-16.
+        TLoadCase{"NulsInFields", "q\0 1 1 q\0 R\r\n"s, u"q\u0000 1 1 q\u0000 R\n"s,
+                  NewProgramFormat},
+        // As many lines as the box holds, the last of them as long as a
+        // line may be, and an empty last line that is no line of the box.
+        TLoadCase{"LargestText",
+                  std::string(MaxProgramLines - 1, '\n') + std::string(MaxProgramLineLength, 'x') +
+                      "\n",
+                  std::u16string(MaxProgramLines - 1, u'\n') +
+                      std::u16string(MaxProgramLineLength, u'x') + u"\n",
+                  Cp932Lf},
         TLoadCase{"OnlyAMark", "\xEF\xBB\xBF", u"", Utf8Marked},
         // A mark is taken once; a second one belongs to the text.
         TLoadCase{"TwoMarks", "\xEF\xBB\xBF\xEF\xBB\xBF", u"\uFEFF", Utf8Marked},
@@ -140,26 +151,105 @@ TEST_P(RefusedProgramTest, IsRefusedWithItsReason) {
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedProgramTest,
     testing::Values(
-        TRefusalCase{"InvalidUtf8AfterMark", "\xEF\xBB\xBF"s + "a\xFF\xC3z", "mark of UTF-8"},
-        TRefusalCase{"OverlongUtf8AfterMark", "\xEF\xBB\xBF\xC0\xAF"s, "mark of UTF-8"},
-        TRefusalCase{"OddUtf16Length", "\xFF\xFE"s + "a\0b"s, "mark of UTF-16 LE"},
-        TRefusalCase{"LoneSurrogateUtf16BE", "\xFE\xFF\xDC\x00\x00x"s, "mark of UTF-16 BE"},
-        TRefusalCase{"LoneSurrogateUtf16LE", "\xFF\xFE\x00\xD8"s, "mark of UTF-16 LE"},
-        TRefusalCase{"NeitherUtf8NorCp932", "a\x80z", "neither UTF-8 nor CP932"},
+        TRefusalCase{"InvalidUtf8AfterMark", "\xEF\xBB\xBF"s + "a\xFF\xC3z",
+                     "byte-order mark of UTF-8, but line 1 is not UTF-8: the bytes FF are"},
+        TRefusalCase{"OverlongUtf8AfterMark", "\xEF\xBB\xBFq\r\nq\n\xC0\xAF"s,
+                     "but line 3 is not UTF-8: the bytes C0 are"},
+        TRefusalCase{"OddUtf16Length", "\xFF\xFE"s + "a\0\n\0b"s,
+                     "mark of UTF-16 LE, but line 2 is not UTF-16 LE: the bytes 62 are"},
+        TRefusalCase{"LoneSurrogateUtf16BE", "\xFE\xFF\xDC\x00\x00x"s,
+                     "mark of UTF-16 BE, but line 1 is not UTF-16 BE: the bytes DC 00 are"},
+        TRefusalCase{"LoneSurrogateUtf16LE", "\xFF\xFE\r\0\r\0\x00\xD8"s, "but line 3 is not"},
+        TRefusalCase{"NeitherUtf8NorCp932", "a\x80z", "line 1 is neither UTF-8 nor CP932 (the bytes 80 7A"},
+        TRefusalCase{"NeitherOnTheThirdLine", "q0 1 X q1 R\r\n\r\nq0 \x82\xFF", "line 3 is neither UTF-8 nor CP932 (the bytes 82 FF"},
         TRefusalCase{"PartialUtf8Mark", "\xEF\xBB", "neither UTF-8 nor CP932"},
-        TRefusalCase{"Cp932LeadByteCutOff", "a\x82", "neither UTF-8 nor CP932"},
-        // The second code of a character that CP932 has twice would be
-        // written back as the first.
-        TRefusalCase{"Cp932SecondCode", "\xED\x40", "neither UTF-8 nor CP932"},
-        TRefusalCase{"LineSeparator", "\xEF\xBB\xBF* ls\xE2\x80\xA8here", "U+2028"},
+        TRefusalCase{"Cp932LeadByteCutOff", "a\r\x82", "line 2 is neither UTF-8 nor CP932 (the bytes 82 are"},
+        TRefusalCase{"Utf16LEWithoutMark", "q\0 \0R\0\r\0\n\0q\0"s,
+                     "It looks like UTF-16 LE text without a byte-order mark"},
+        TRefusalCase{"Utf16BEWithoutMark", "\0q\0 \0R\0\n\0q"s,
+                     "It looks like UTF-16 BE text without a byte-order mark"},
+        TRefusalCase{"LineSeparator", "\xEF\xBB\xBF*\r\n* ls\xE2\x80\xA8here", "Line 2 holds the character U+2028"},
         TRefusalCase{"ParagraphSeparator",
                      "\xFF\xFE"
                      "a\0\x29\x20"s,
-                     "U+2029"},
+                     "Line 1 holds the character U+2029"},
         TRefusalCase{"FrameBound", "\xEF\xB7\x90", "U+FDD0"},
-        TRefusalCase{"CrLfAndLf", "a\r\nb\nc", "more than one way"},
-        TRefusalCase{"CrThenCrLf", "a\r\r\nb", "more than one way"},
-        TRefusalCase{"LfThenCr", "a\n\rb", "more than one way"}),
+        TRefusalCase{"LongLine", "a\n" + std::string(MaxProgramLineLength + 1, 'x'),
+                     "Line 2 has 8193 characters, more than the 8192"},
+        TRefusalCase{"ManyLines", std::string(MaxProgramLines, '\n') + "q",
+                     "past line 20000"}),
+    ByName());
+
+// Files that Windows and every editor open, read with what Load changed:
+// line breaks unified to the kind most lines use, the second codes of the
+// characters that CP932 has twice read as their characters. A save then
+// writes them as Windows writes them.
+struct TChangedLoadCase {
+    const char* Name;
+    std::string Bytes;
+    std::u16string Text;
+    TFileFormat Format;
+    const char* Changes; // as the status bar says them
+    std::string Saved;
+};
+
+void PrintTo(const TChangedLoadCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class ChangedLoadTest : public testing::TestWithParam<TChangedLoadCase> {};
+
+TEST_P(ChangedLoadTest, LoadsSayingWhatChangedAndSavesAsWindowsWrites) {
+    const TChangedLoadCase& c = GetParam();
+    QString refusal;
+    const std::optional<TProgramText> loaded = DecodeProgram(c.Bytes, refusal);
+    ASSERT_TRUE(loaded) << refusal.toStdString();
+    EXPECT_EQ(loaded->Text.toStdU16String(), c.Text);
+    EXPECT_EQ(Describe(loaded->Format), Describe(c.Format));
+    EXPECT_TRUE(loaded->Changes.Any());
+    EXPECT_EQ(DescribeChanges(loaded->Changes, loaded->Format).toStdString(), c.Changes);
+    TFileFormat format = loaded->Format;
+    const std::string saved = SavedBytes(loaded->Text, format);
+    EXPECT_EQ(Hex(saved), Hex(c.Saved));
+    EXPECT_EQ(Describe(format), Describe(c.Format));
+    // What was saved loads unchanged.
+    const std::optional<TProgramText> again = DecodeProgram(saved, refusal);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->Changes.Any());
+}
+
+const char* const Unified = "line breaks unified to CR LF";
+const char* const SecondCodes =
+    "CP932 second codes read as their characters, to be saved as Windows writes them";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ChangedLoadTest,
+    testing::Values(
+        // A Windows file with lines appended by echo >>.
+        TChangedLoadCase{"CrLfWithAppendedLf", "a\r\nb\r\nc\r\nd\ne\n", u"a\nb\nc\nd\ne\n",
+                         NewProgramFormat, Unified, "a\r\nb\r\nc\r\nd\r\ne\r\n"},
+        TChangedLoadCase{"LfWithOneCrLf", "a\nb\nc\r\n", u"a\nb\nc\n", Cp932Lf,
+                         "line breaks unified to LF", "a\nb\nc\n"},
+        TChangedLoadCase{"CrMostly", "a\rb\rc\n", u"a\nb\nc\n", Cp932Cr,
+                         "line breaks unified to CR", "a\rb\rc\r"},
+        // A double conversion: each CR alone is a line break of its own, as
+        // the reader has always counted it; a tie goes to CR LF.
+        TChangedLoadCase{"CrThenCrLf", "a\r\r\nb", u"a\n\nb", NewProgramFormat, Unified,
+                         "a\r\n\r\nb"},
+        TChangedLoadCase{"Utf8WithMarkMixed", "\xEF\xBB\xBF\xC3\xA9\r\n\xC3\xA9\n\xC3\xA9\r\n",
+                         u"\u00E9\n\u00E9\n\u00E9\n", Utf8Marked, Unified,
+                         "\xEF\xBB\xBF\xC3\xA9\r\n\xC3\xA9\r\n\xC3\xA9\r\n"},
+        // NEC-selected IBM extensions, as Python's cp932 codec writes them.
+        TChangedLoadCase{"NecSelectedIbm", "* \xEE\xE0 \xED\x95", u"* \u9AD9 \uFA11",
+                         NewProgramFormat, SecondCodes, "* \xFB\xFC \xFA\xB1"},
+        // IBM extensions and NEC row 13 of the characters JIS X 0208 has.
+        TChangedLoadCase{"IbmAndNecRow13", "\xFA\x4A \x87\x9A \xFA\x54", u"\u2160 \u2235 \uFFE2",
+                         NewProgramFormat, SecondCodes, "\x87\x54 \x81\xE6 \x81\xCA"},
+        TChangedLoadCase{"Both", "\xEE\xE0\r\n\xEE\xE0\r\n\xEE\xE0\n", u"\u9AD9\n\u9AD9\n\u9AD9\n",
+                         NewProgramFormat,
+                         "line breaks unified to CR LF; CP932 second codes read as their "
+                         "characters, to be saved as Windows writes them",
+                         "\xFB\xFC\r\n\xFB\xFC\r\n\xFB\xFC\r\n"}),
     ByName());
 
 struct TEncodeCase {

@@ -84,7 +84,8 @@ TEST_F(ProgramFileIoTest, RefusesEveryByteValueWithTheReason) {
         const QString message = MessageOf<EFOpenError>([&] { LoadProgramFile(path); });
         EXPECT_TRUE(message.startsWith(
             QString("Cannot open file \"%1\". ").arg(QDir::toNativeSeparators(path))));
-        EXPECT_TRUE(message.contains(mark.empty() ? "neither UTF-8 nor CP932" : "but it is not"))
+        EXPECT_TRUE(message.contains(mark.empty() ? "line 1 is neither UTF-8 nor CP932"
+                                                  : "but line 1 is not"))
             << message.toStdString();
     }
 }
@@ -144,18 +145,46 @@ INSTANTIATE_TEST_SUITE_P(
                     TFailureCase{"FiftyMegabytes", "big.txt", "52428800 bytes"}),
     ByName());
 
+// Lines as long and as many as the box holds, up to the size limit.
 TEST_F(ProgramFileIoTest, LoadsAFileOfTheLargestSizeAndRefusesOneByteMore) {
     const QString path = PathOf("limit.txt");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(MaxProgramFileSize));
+    const std::string line = std::string(255, 'a') + "\n";
+    std::string bytes;
+    while (static_cast<std::int64_t>(bytes.size()) < MaxProgramFileSize)
+        bytes += line;
+    ASSERT_EQ(static_cast<std::int64_t>(bytes.size()), MaxProgramFileSize);
+    WriteBytes(path, bytes);
     EXPECT_EQ(LoadProgramFile(path).Text.size(), MaxProgramFileSize);
 
-    ASSERT_TRUE(file.resize(MaxProgramFileSize + 1));
+    WriteBytes(path, bytes + "a");
     const QString message = MessageOf<EFOpenError>([&] { LoadProgramFile(path); });
     EXPECT_EQ(message, QStringLiteral("Cannot open file \"%1\". The file is 4194305 bytes long, "
                                       "more than the 4194304 bytes (4 MB) a program file may have")
                            .arg(QDir::toNativeSeparators(path)));
+}
+
+// A save never writes what Load would refuse; the old file stays.
+TEST_F(ProgramFileIoTest, SaveRefusesWhatLoadWouldRefuse) {
+    const QString path = PathOf("a.txt");
+    WriteBytes(path, "old");
+    const QString line = QString(255, u'a') + u'\n';
+    QString largest;
+    while (largest.size() < MaxProgramFileSize)
+        largest += line;
+    struct TCase {
+        QString Text;
+        const char* Reason;
+    };
+    for (const TCase& c :
+         {TCase{largest + u'a', "bytes long as a file, more than the 4194304 bytes (4 MB)"},
+          TCase{QString(MaxProgramLineLength + 1, u'1'), "Line 1 has 8193 characters"},
+          TCase{QString(MaxProgramLines, u'\n') + u'q', "past line 20000"}}) {
+        const QString message =
+            MessageOf<EFCreateError>([&] { SaveProgramFile(path, c.Text, NewProgramFormat); });
+        EXPECT_TRUE(message.contains(c.Reason)) << message.toStdString();
+        EXPECT_TRUE(message.endsWith("Nothing was written")) << message.toStdString();
+        EXPECT_EQ(ReadBytes(path), "old");
+    }
 }
 
 class SaveFailureTest : public ProgramFileIoTest,
@@ -207,7 +236,11 @@ TEST_P(HalfWayFailureTest, LeavesTheOldFileWhole) {
     QString message;
     ASSERT_NO_FATAL_FAILURE(WithFileSizeLimit(1000, [&] {
         try {
-            SaveProgramFile(path, QString(GetParam(), u'1'), NewProgramFormat);
+            // Lines of 99 characters and a line break, as long as the box holds.
+            QString text(GetParam(), u'1');
+            for (qsizetype i = 99; i < text.size(); i += 100)
+                text[i] = u'\n';
+            SaveProgramFile(path, text, NewProgramFormat);
         } catch (const EFCreateError& e) {
             message = e.Message();
         }

@@ -1,6 +1,7 @@
-// Program files read and written. Whatever Load takes, a save without changes
-// writes back byte for byte; whatever a save writes, Load takes and reads as
-// the text that was saved. The input is taken twice: as a file's bytes, and
+// Program files read and written. Whatever Load takes without changing it, a
+// save without changes writes back byte for byte, and what it changed (line
+// breaks, second codes) a save writes so that Load takes it unchanged;
+// whatever a save writes, Load takes and reads as the text that was saved. The input is taken twice: as a file's bytes, and
 // as a text (UTF-16 code units) to save.
 #include "FuzzCheck.h"
 #include "files/ProgramFile.h"
@@ -32,8 +33,16 @@ void LoadThenSave(std::string_view Bytes) {
     }
     FUZZ_CHECK(!loaded->Text.contains(u'\r'));
     TFileFormat format = loaded->Format;
-    FUZZ_CHECK(SavedBytes(loaded->Text, format) == Bytes);
-    FUZZ_CHECK(format == loaded->Format);
+    const std::string saved = SavedBytes(loaded->Text, format);
+    if (!loaded->Changes.Any()) {
+        FUZZ_CHECK(saved == Bytes);
+        FUZZ_CHECK(format == loaded->Format);
+        return;
+    }
+    const std::optional<TProgramText> again = DecodeProgram(saved, refusal);
+    FUZZ_CHECK(again.has_value());
+    FUZZ_CHECK(!again->Changes.Any());
+    FUZZ_CHECK(again->Text == loaded->Text);
 }
 
 // The text as the program box gives it: its line and paragraph separators,
@@ -64,7 +73,12 @@ void SaveThenLoad(const QString& Text) {
         const std::string saved = SavedBytes(text, format);
         QString refusal;
         const std::optional<TProgramText> loaded = DecodeProgram(saved, refusal);
+        if (!ProgramTextRefusal(text).isEmpty()) {
+            FUZZ_CHECK(!loaded.has_value());
+            continue;
+        }
         FUZZ_CHECK(loaded.has_value());
+        FUZZ_CHECK(!loaded->Changes.Any());
         FUZZ_CHECK(loaded->Text == Kept(text));
         TFileFormat again = loaded->Format;
         FUZZ_CHECK(SavedBytes(loaded->Text, again) == saved);
