@@ -3,7 +3,10 @@
 #include "platform/Application.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QTextBlock>
@@ -37,6 +40,15 @@ std::vector<TRow> LayOutRows(const QString& Text, const QFont& Font, const QText
     }
     layout.endLayout();
     return rows;
+}
+
+// The characters that the box's document takes for line breaks, and the
+// breaks of other systems, as the plain line breaks the machine reads.
+QString WithPlainLineBreaks(QString Text) {
+    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const char16_t c : {u'\r', u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1'})
+        Text.replace(QChar(c), u'\n');
+    return Text;
 }
 
 // Where a row of a line's beginning may still be cut differently from the
@@ -171,13 +183,171 @@ bool TMemo::Fits(const QString& Inserted) const {
     return FSizeOf(after) <= FMaxBytes;
 }
 
+void TMemo::LimitLines(qsizetype MaxLines, qsizetype MaxLineLength) {
+    FMaxLines = MaxLines;
+    FMaxLineLength = MaxLineLength;
+}
+
+void TMemo::LimitRows(std::size_t MaxRows, const QString& What) {
+    FMaxRows = MaxRows;
+    FRowsWhat = What;
+}
+
+// Only what the change makes worse is refused, so that a text beyond the
+// limits can always be shortened.
+QString TMemo::LinesRefusal(qsizetype Start, qsizetype End, const QString& Inserted) const {
+    if (FMaxLines == std::numeric_limits<qsizetype>::max() &&
+        FMaxLineLength == std::numeric_limits<qsizetype>::max())
+        return {};
+    const QTextDocument* doc = document();
+    const QTextBlock first = doc->findBlock(Start), last = doc->findBlock(End);
+    const qsizetype prefix = Start - first.position();
+    const qsizetype suffix = last.position() + last.length() - 1 - End;
+    qsizetype oldLongest = 0;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        oldLongest = std::max<qsizetype>(oldLongest, block.length() - 1);
+        if (block == last)
+            break;
+    }
+    const QStringList pieces = Inserted.split(u'\n');
+    qsizetype longest = pieces.size() == 1 ? prefix + pieces.front().size() + suffix
+                                           : std::max(prefix + pieces.front().size(),
+                                                      pieces.back().size() + suffix);
+    for (qsizetype i = 1; i + 1 < pieces.size(); ++i)
+        longest = std::max(longest, pieces[i].size());
+    if (longest > FMaxLineLength && longest > oldLongest)
+        return QStringLiteral("a line would then have %1 characters, more than the %2 that a "
+                              "line of the box may have")
+            .arg(longest)
+            .arg(FMaxLineLength);
+
+    // A last empty line is no line of the box.
+    const auto lastIsEmpty = [&](bool After) {
+        if (last != doc->lastBlock())
+            return doc->lastBlock().length() == 1;
+        if (!After)
+            return last.length() == 1;
+        return (pieces.size() == 1 ? prefix + pieces.front().size() : pieces.back().size()) +
+                   suffix ==
+               0;
+    };
+    const qsizetype oldLines = doc->blockCount() - lastIsEmpty(false);
+    const qsizetype lines = doc->blockCount() - (last.blockNumber() - first.blockNumber()) +
+                            (pieces.size() - 1) - lastIsEmpty(true);
+    if (lines > FMaxLines && lines > oldLines)
+        return QStringLiteral("the box would then have %1 lines, more than the %2 it may hold")
+            .arg(lines)
+            .arg(FMaxLines);
+    return {};
+}
+
+// The rows are counted as the box would lay them out, but only as far as
+// the limit: the cost follows the rows, never the length of the text.
+QString TMemo::RowsRefusal(const QString& Inserted) {
+    if (FMaxRows == std::numeric_limits<std::size_t>::max())
+        return {};
+    LayOutForReading();
+    const QTextCursor cursor = textCursor();
+    QString after = Text();
+    after.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
+                  Inserted);
+    if (static_cast<std::size_t>(after.count(u'\n')) > FMaxRows + 1)
+        return FRowsWhat;
+    std::vector<QString> rows;
+    qsizetype start = 0;
+    while (start < after.size() && rows.size() <= FMaxRows) {
+        qsizetype end = after.indexOf(u'\n', start);
+        if (end < 0)
+            end = after.size();
+        AppendRows(after.mid(start, end - start), FMaxRows + 1 - rows.size(), rows);
+        start = end + 1;
+    }
+    return rows.size() > FMaxRows ? FRowsWhat : QString();
+}
+
+bool TMemo::KeyKeepsLimits(const QKeyEvent* Event) const {
+    const QTextCursor cursor = textCursor();
+    qsizetype start = cursor.selectionStart(), end = cursor.selectionEnd();
+    const int key = Event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return LinesRefusal(start, end, QStringLiteral("\n")).isEmpty();
+    // Deleting at the end or the start of a line joins it with the next or
+    // the one before; deleting a word or the rest of a line there joins
+    // them alike.
+    const bool backwards = key == Qt::Key_Backspace;
+    if (backwards || key == Qt::Key_Delete || Event->matches(QKeySequence::Cut) ||
+        Event->matches(QKeySequence::DeleteEndOfLine)) {
+        if (start == end) {
+            if (backwards)
+                start = std::max<qsizetype>(0, start - 1);
+            else
+                end = std::min<qsizetype>(end + 1, document()->characterCount() - 1);
+        }
+        return LinesRefusal(start, end, QString()).isEmpty();
+    }
+    const QString text = Event->text();
+    if (text.isEmpty() || !text.front().isPrint() || (Event->modifiers() & Qt::ControlModifier))
+        return true;
+    return LinesRefusal(start, end, text).isEmpty();
+}
+
+void TMemo::keyPressEvent(QKeyEvent* Event) {
+    const Qt::KeyboardModifiers modifiers = Event->modifiers();
+    const bool enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+    if (enter && !isReadOnly() && (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) &&
+        !(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
+        QKeyEvent plain(Event->type(), Event->key(), modifiers & Qt::KeypadModifier,
+                        QStringLiteral("\r"), Event->isAutoRepeat(), Event->count());
+        keyPressEvent(&plain);
+        Event->setAccepted(plain.isAccepted());
+        return;
+    }
+    if (!isReadOnly() && !KeyKeepsLimits(Event)) {
+        QApplication::beep();
+        Event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(Event);
+}
+
+// A commit beyond the limits is dropped with a beep; the composition goes on.
+void TMemo::inputMethodEvent(QInputMethodEvent* Event) {
+    if (!isReadOnly() && !Event->commitString().isEmpty()) {
+        const QTextCursor cursor = textCursor();
+        qsizetype start = cursor.selectionStart(), end = cursor.selectionEnd();
+        if (Event->replacementLength() > 0) {
+            start = cursor.position() + Event->replacementStart();
+            end = start + Event->replacementLength();
+        }
+        const QString commit = WithPlainLineBreaks(Event->commitString());
+        if (!LinesRefusal(start, end, commit).isEmpty()) {
+            QApplication::beep();
+            QInputMethodEvent composing(Event->preeditString(), Event->attributes());
+            QPlainTextEdit::inputMethodEvent(&composing);
+            return;
+        }
+    }
+    QPlainTextEdit::inputMethodEvent(Event);
+}
+
 // The text alone goes on to Qt's insertion, which then never meets a source
-// without formats, nor one whose first format is not text.
+// without formats, nor one whose first format is not text. Its line breaks
+// are plain ones: a line separator would show two lines where the machine
+// reads one.
 void TMemo::insertFromMimeData(const QMimeData* Source) {
     if (!canInsertFromMimeData(Source))
         return;
     QMimeData text;
-    text.setText(Source->text());
+    text.setText(WithPlainLineBreaks(Source->text()));
+    const QTextCursor cursor = textCursor();
+    QString refusal = LinesRefusal(cursor.selectionStart(), cursor.selectionEnd(), text.text());
+    if (refusal.isEmpty())
+        refusal = RowsRefusal(text.text());
+    if (!refusal.isEmpty()) {
+        Application->ShowException(
+            Exception(QStringLiteral("The text cannot be inserted: %1").arg(refusal)));
+        return;
+    }
     if (!Fits(text.text())) {
         Application->ShowException(
             Exception(QStringLiteral("The text cannot be inserted: the program would then be "

@@ -11,6 +11,8 @@
 #include <vector>
 
 class QMimeData;
+class QKeyEvent;
+class QInputMethodEvent;
 
 class TMemo : public QPlainTextEdit {
 public:
@@ -43,8 +45,20 @@ public:
     // MaxBytes is refused whole with the error box, and nothing is inserted.
     // Typing is not limited.
     void LimitFileSize(std::int64_t MaxBytes, std::function<std::int64_t(const QString&)> SizeOf);
+    // No paste, drop, keystroke or input method makes more lines than
+    // MaxLines, or a line longer than MaxLineLength characters: a paste is
+    // refused whole with the error box, a key with a beep. The box lays out
+    // a long line without spaces in a time that grows with its square.
+    void LimitLines(qsizetype MaxLines, qsizetype MaxLineLength);
+    // A paste or drop that would give more rows than MaxRows is refused
+    // whole with the error box, saying that the text would never fit What.
+    void LimitRows(std::size_t MaxRows, const QString& What);
 
 protected:
+    // Shift+Enter and Ctrl+Enter break the line as Enter does: the machine
+    // reads the box's lines, and a soft line break would join two of them.
+    void keyPressEvent(QKeyEvent* Event) override;
+    void inputMethodEvent(QInputMethodEvent* Event) override;
     // Plain text only, by paste and by drop alike. Qt 6.4's own insertion
     // crashes on a clipboard that offers no format at all (an empty desktop
     // clipboard), and the box has no use for anything but text.
@@ -54,8 +68,17 @@ protected:
 private:
     std::int64_t FMaxBytes = std::numeric_limits<std::int64_t>::max();
     std::function<std::int64_t(const QString&)> FSizeOf;
+    qsizetype FMaxLines = std::numeric_limits<qsizetype>::max();
+    qsizetype FMaxLineLength = std::numeric_limits<qsizetype>::max();
+    std::size_t FMaxRows = std::numeric_limits<std::size_t>::max();
+    QString FRowsWhat;
 
     bool Fits(const QString& Inserted) const;
+    // Why replacing the characters from Start to End by Inserted would break
+    // the line limits; empty when it would not.
+    QString LinesRefusal(qsizetype Start, qsizetype End, const QString& Inserted) const;
+    QString RowsRefusal(const QString& Inserted);
+    bool KeyKeepsLimits(const QKeyEvent* Event) const;
     void LayOutForReading();
     void AppendRows(const QString& Line, std::size_t Wanted, std::vector<QString>& Rows) const;
 };

@@ -76,8 +76,9 @@ TModalAnswer ShowMessageBox(const TModalRequest& Request) {
 }
 
 TModalAnswer ShowFileDialog(const TModalRequest& Request) {
+    // A save over an existing file asks first, in Qt's own words; No goes
+    // back to the dialog.
     QFileDialog dialog(OwnerOf(Request), Request.Caption, Request.Directory);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // Qt's own dialog, whose texts come from the application's translation
     // like every other platform text; a desktop's native one would speak the
     // desktop's language instead.

@@ -49,6 +49,7 @@ void TForm1::CreateControls() {
     // So that every file the program writes, Load takes again.
     Memo1->LimitFileSize(MaxProgramFileSize,
                          [this](const QString& Text) { return SavedSize(Text, ProgramFormat); });
+    Memo1->LimitLines(MaxProgramLines, MaxProgramLineLength);
 
     Label1 = new TLabel(QStringLiteral("Program"), client);
     Label1->setGeometry(24, 8, 42, 12);

@@ -45,10 +45,16 @@ void TForm1::SetFileName(const QString& Path) {
     FileName = ToAnsi(Path);
 }
 
+// A new program has no file yet: the next Save asks for one with Save As,
+// rather than writing the new text over the file loaded last.
 void TForm1::New1Click(TObject*) {
     if (!ConfirmSave())
         return;
     Memo1->Clear();
+    setWindowTitle(QStringLiteral("Quintape"));
+    FilePath.clear();
+    FileName = NewProgramName;
+    ProgramFormat = NewProgramFormat;
 }
 
 void TForm1::Load1Click(TObject*) {
@@ -62,7 +68,14 @@ void TForm1::Load1Click(TObject*) {
         Memo1->SetText(file.Text);
     ProgramFormat = file.Format;
     SetFileName(path);
-    StatusBar1->SetSimpleText(FilePath + OpenedSuffix);
+    QString status = FilePath + OpenedSuffix;
+    // What Load changed differs from the file, so the save question keeps
+    // the original until the user chooses to save.
+    if (file.Changes.Any()) {
+        Memo1->SetModified(true);
+        status += QStringLiteral(" (%1)").arg(DescribeChanges(file.Changes, file.Format));
+    }
+    StatusBar1->SetSimpleText(status);
 }
 
 void TForm1::Save1Click(TObject* Sender) {

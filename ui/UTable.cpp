@@ -1,5 +1,8 @@
 #include "ui/UTable.h"
 
+#include "files/ProgramFile.h"
+#include "machine/Machine.h"
+
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2() {
@@ -29,6 +32,18 @@ TForm2::TForm2() {
     Memo1 = new TMemo(this);
     Memo1->setGeometry(34, 80, 57, 217);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A paste that no tape could ever hold would only freeze the box.
+    Memo1->LimitRows(TMachine::MaxCells - 1,
+                     QStringLiteral("the tape box would then have more than %1 lines, and a "
+                                    "tape holds at most %1 cells")
+                         .arg(TMachine::MaxCells - 1));
+    Memo1->LimitLines(MaxProgramLines, MaxProgramLineLength);
+    // A state is an instruction's field, which is shorter than a row of the
+    // program box: a longer one could never match.
+    LimitLength(Edit1, MaxEditLength,
+                QStringLiteral("The text cannot be inserted: the state box holds at most %1 "
+                               "characters, and no instruction has a longer state")
+                    .arg(MaxEditLength));
 
     // The labels name their boxes for screen readers.
     Label1->setBuddy(Edit1);

@@ -16,6 +16,10 @@ TForm3::TForm3() {
     Edit1 = new TEdit(QStringLiteral("200"), this);
     Edit1->setGeometry(128, 16, 89, 25);
     Label1->setBuddy(Edit1); // names the box for screen readers
+    LimitLength(Edit1, MaxEditLength,
+                QStringLiteral("The text cannot be inserted: the interval box holds at most %1 "
+                               "characters")
+                    .arg(MaxEditLength));
 
     BitBtn1 = new TBitBtn(bkOK, this);
     BitBtn1->setGeometry(16, 56, 89, 25);

@@ -134,7 +134,7 @@ struct TLimitCase {
     const char* Name;
     QString Before;
     QString Pasted;
-    bool Taken;
+    const char* Refusal; // a part of the error box's text; none when taken
 };
 
 void PrintTo(const TLimitCase& Case, std::ostream* Out) {
@@ -154,7 +154,7 @@ TEST_P(PasteLimitTest, TakesThePasteWholeOrNotAtAll) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     QCoreApplication::sendEvent(box, &press);
 
-    if (c.Taken) {
+    if (c.Refusal == nullptr) {
         EXPECT_TRUE(script.Shown.empty());
         EXPECT_EQ(box->document()->characterCount() - 1, c.Before.size() + c.Pasted.size());
         EXPECT_TRUE(box->Modified());
@@ -162,7 +162,7 @@ TEST_P(PasteLimitTest, TakesThePasteWholeOrNotAtAll) {
         ASSERT_EQ(script.Shown.size(), 1u);
         EXPECT_EQ(script.Shown[0].Kind, TModalKind::MessageBox);
         EXPECT_EQ(script.Shown[0].Icon, TMsgIcon::Error);
-        EXPECT_TRUE(script.Shown[0].Text.contains(QStringLiteral("4194304 bytes (4 MB)")))
+        EXPECT_TRUE(script.Shown[0].Text.contains(QString::fromUtf8(c.Refusal)))
             << script.Shown[0].Text.toStdString();
         EXPECT_EQ(box->Text(), c.Before);
         EXPECT_FALSE(box->Modified());
@@ -170,20 +170,40 @@ TEST_P(PasteLimitTest, TakesThePasteWholeOrNotAtAll) {
     QApplication::clipboard()->clear();
 }
 
+// Count lines of Line and a line break.
+QString Lines(int Count, const QString& Line) {
+    return QString(Count, u'x').replace(QStringLiteral("x"), Line + u'\n');
+}
+
 // 4,096 lines of 1,022 characters and a line break are 4 MB with CR LF.
 QString FullProgram() {
-    return QString(4096, u'x').replace(QStringLiteral("x"), QString(1022, u'a') + u'\n');
+    return Lines(4096, QString(1022, u'a'));
 }
+
+const char* const TooLarge = "4194304 bytes (4 MB)";
 
 INSTANTIATE_TEST_SUITE_P(
     Pastes, PasteLimitTest,
     testing::Values(
-        TLimitCase{"FiftyMegabytes", QStringLiteral("old"), QString(50 * 1024 * 1024, u'a'), false},
-        TLimitCase{"OneByteTooMany", QStringLiteral("a"), QString(4 * 1024 * 1024, u'a'), false},
+        TLimitCase{"FiftyMegabytes", QStringLiteral("old"), Lines(12800, QString(4095, u'a')),
+                   TooLarge},
+        TLimitCase{"OneByteTooMany", QStringLiteral("ab"), FullProgram().mid(1), TooLarge},
         // Fewer characters than the limit, but two bytes each in UTF-8,
         // which CP932 cannot hold them without.
-        TLimitCase{"AccentsTakeTwoBytes", QString(), QString(2 * 1024 * 1024, QChar(0xE9)), false},
-        TLimitCase{"UpToTheLimit", QStringLiteral("a"), FullProgram().mid(1), true}),
+        TLimitCase{"AccentsTakeTwoBytes", QString(), Lines(2100, QString(1000, QChar(0xE9))),
+                   TooLarge},
+        TLimitCase{"UpToTheLimit", QStringLiteral("a"), FullProgram().mid(1), nullptr},
+        // Lines that the box would lay out for minutes.
+        TLimitCase{"FiftyMegabytesOnOneLine", QStringLiteral("old"),
+                   QString(50 * 1024 * 1024, u'a'),
+                   "a line would then have 52428803 characters, more than the 8192"},
+        TLimitCase{"PasteLengthensALine", QString(4000, u'a'), QString(4193, u'b'),
+                   "a line would then have 8193 characters"},
+        TLimitCase{"LongestLine", QStringLiteral("\n"), QString(8192, u'b'), nullptr},
+        TLimitCase{"TooManyLines", QStringLiteral("old"), Lines(20001, QStringLiteral("q")),
+                   "the box would then have 20001 lines, more than the 20000"},
+        TLimitCase{"AsManyLinesAsItHolds", QStringLiteral("old\n"), Lines(19999, QStringLiteral("q")),
+                   nullptr}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

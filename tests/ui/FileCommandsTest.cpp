@@ -4,7 +4,10 @@
 
 #include "tests/support/CaseNames.h"
 
+#include <QAbstractButton>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -161,33 +164,17 @@ TEST_F(FileCommandsFixture, LoadFirstOpensInTheExecutablesFolder) {
 }
 
 // What came before the Save decides the file; Save itself never asks.
-struct TSaveCase {
-    const char* Name;
-    bool SaveAsFirst; // else Load
-    bool NewBetween;
-};
-
-void PrintTo(const TSaveCase& Case, std::ostream* Out) {
-    *Out << Case.Name;
-}
-
 class SaveIntoTheSameFileTest : public FileCommandsFixture,
-                                public testing::WithParamInterface<TSaveCase> {};
+                                public testing::WithParamInterface<bool> {};
 
 TEST_P(SaveIntoTheSameFileTest, WithoutAsking) {
     const QString path = PathOf("a.txt");
-    if (GetParam().SaveAsFirst) {
+    if (GetParam()) {
         TypeProgram({"first"});
         SaveAs(path);
     } else {
         WriteBytes(path, "first");
         Load(path);
-    }
-    if (GetParam().NewBetween) {
-        TModalScript script;
-        Form1->New1->trigger();
-        EXPECT_TRUE(script.Shown.empty());
-        EXPECT_TRUE(Form1->Memo1->Text().isEmpty());
     }
     Append(QStringLiteral("second"));
     const QString caption = Caption();
@@ -195,21 +182,61 @@ TEST_P(SaveIntoTheSameFileTest, WithoutAsking) {
     TModalScript script;
     Form1->Save1->trigger();
     EXPECT_TRUE(script.Shown.empty());
-    EXPECT_EQ(ReadBytes(path), GetParam().NewBetween ? "second" : "firstsecond");
+    EXPECT_EQ(ReadBytes(path), "firstsecond");
     EXPECT_EQ(Status(), path + Saved);
     EXPECT_EQ(Caption(), caption);
     EXPECT_FALSE(Form1->Memo1->Modified());
     EXPECT_EQ(Entries(), QStringList{"a.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Before, SaveIntoTheSameFileTest,
-                         testing::Values(TSaveCase{"Load", false, false},
-                                         TSaveCase{"LoadThenNew", false, true},
-                                         TSaveCase{"SaveAs", true, false},
-                                         TSaveCase{"SaveAsThenNew", true, true}),
-                         ByName());
+INSTANTIATE_TEST_SUITE_P(After, SaveIntoTheSameFileTest, testing::Bool(),
+                         [](const auto& Info) { return Info.param ? "SaveAs" : "Load"; });
 
-TEST_F(FileCommandsFixture, SaveWritesEvenWhenNothingChangedAndSaveAsReplacesWithoutAsking) {
+// New starts a program without a file: the next Save asks for a name, and
+// the file of before stays as it was, whatever its format.
+class NewThenSaveTest : public FileCommandsFixture, public testing::WithParamInterface<bool> {};
+
+TEST_P(NewThenSaveTest, AsksForANameAndLeavesTheFileOfBeforeAlone) {
+    const QString path = PathOf("a.txt");
+    const std::string before = "\xEF\xBB\xBF" "first\n";
+    if (GetParam()) {
+        WriteBytes(path, before);
+        Load(path);
+    } else {
+        TypeProgram({"first"});
+        SaveAs(path);
+    }
+    const std::string bytes = ReadBytes(path);
+    {
+        TModalScript script;
+        Form1->New1->trigger();
+        EXPECT_TRUE(script.Shown.empty());
+    }
+    EXPECT_TRUE(Form1->Memo1->Text().isEmpty());
+    EXPECT_EQ(Caption(), QStringLiteral("Quintape"));
+    EXPECT_EQ(FileName(), NewProgramName);
+    TypeProgram({"second", "line"});
+
+    TModalScript cancelled;
+    Form1->Save1->trigger();
+    ASSERT_EQ(cancelled.Shown.size(), 1u);
+    EXPECT_EQ(cancelled.Shown[0].Kind, TModalKind::SaveFile);
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_TRUE(Form1->Memo1->Modified());
+
+    // Written as a new program is, not in the format of the file before.
+    TModalScript chosen;
+    chosen.ChooseFile(PathOf("b.txt"));
+    Form1->Save1->trigger();
+    EXPECT_EQ(ReadBytes(PathOf("b.txt")), "second\r\nline");
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(Caption(), QStringLiteral("b.txt - Quintape"));
+}
+
+INSTANTIATE_TEST_SUITE_P(After, NewThenSaveTest, testing::Bool(),
+                         [](const auto& Info) { return Info.param ? "Load" : "SaveAs"; });
+
+TEST_F(FileCommandsFixture, SaveWritesEvenWhenNothingChanged) {
     const QString path = PathOf("a.txt");
     const QString other = PathOf("b.txt");
     WriteBytes(path, "a");
@@ -221,11 +248,72 @@ TEST_F(FileCommandsFixture, SaveWritesEvenWhenNothingChangedAndSaveAsReplacesWit
     Form1->Save1->trigger();
     EXPECT_EQ(ReadBytes(path), "a");
 
+    // The dialog asks before it gives an existing file; the command does not
+    // ask again.
     script.ChooseFile(other);
     Form1->SaveAs1->trigger();
-    ASSERT_EQ(script.Shown.size(), 1u); // the dialog, and no question about replacing
+    ASSERT_EQ(script.Shown.size(), 1u);
     EXPECT_EQ(ReadBytes(other), "a");
     EXPECT_EQ(FileName(), ToAnsi(other));
+}
+
+// Save As onto an existing file, in the real dialog: its question comes
+// first, No goes back to the dialog, and only Yes replaces the file.
+TEST_F(FileCommandsFixture, SaveAsOverAnExistingFileAsksFirst) {
+    const QString path = PathOf("a.txt");
+    WriteBytes(path, "old");
+    TypeProgram({"new"});
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QString question;
+        bool dialogStayed = false;
+        WhenModalShows<QFileDialog>([&](QFileDialog* Dialog) {
+            WhenModalShows<QMessageBox>([&](QMessageBox* Box) {
+                question = Box->text();
+                Box->button(answer)->click();
+            });
+            Dialog->selectFile(path);
+            static_cast<QDialog*>(Dialog)->accept(); // as the Save button does
+            dialogStayed = Dialog->isVisible();
+            if (dialogStayed)
+                Dialog->reject();
+        });
+        Form1->SaveAs1->trigger();
+        EXPECT_TRUE(question.contains(QStringLiteral("a.txt"))) << question.toStdString();
+        EXPECT_EQ(dialogStayed, answer == QMessageBox::No);
+        EXPECT_EQ(ReadBytes(path), answer == QMessageBox::No ? "old" : "new");
+    }
+}
+
+// Files that other tools write load, marked as modified, and the status bar
+// says what Load changed; a save writes them as the box holds them.
+TEST_F(FileCommandsFixture, LoadSaysWhatItChangedAndMarksTheProgramModified) {
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        const char* Status;
+        std::string Saved;
+    };
+    const TCase cases[] = {
+        {"EchoAppended", "0 1 1 0 R\r\n0 B 1 1 L\r\n* added\n",
+         " (line breaks unified to CR LF)", "0 1 1 0 R\r\n0 B 1 1 L\r\n* added\r\n"},
+        {"SecondCodes", "* \xEE\xE0\r\n",
+         " (CP932 second codes read as their characters, to be saved as Windows writes them)",
+         "* \xFB\xFC\r\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = PathOf(QString::fromUtf8(c.Name) + ".txt");
+        WriteBytes(path, c.Bytes);
+        Form1->Memo1->Clear();
+        Load(path);
+        EXPECT_EQ(Status(), path + Opened + QString::fromUtf8(c.Status));
+        EXPECT_TRUE(Form1->Memo1->Modified());
+        EXPECT_EQ(ReadBytes(path), c.Bytes);
+        TModalScript script;
+        Form1->Save1->trigger();
+        EXPECT_EQ(ReadBytes(path), c.Saved);
+        EXPECT_FALSE(Form1->Memo1->Modified());
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -252,7 +340,14 @@ TEST_F(FileCommandsFixture, CaptionAndStatusBarFollowTheCommands) {
          },
          "Quintape", ""},
         {"Load", [&] { Load(a); }, "a.txt - Quintape", a + Opened},
-        {"New", [] { Form1->New1->trigger(); }, "a.txt - Quintape", a + Opened},
+        {"New", [] { Form1->New1->trigger(); }, "Quintape", a + Opened},
+        {"Save after New",
+         [&] {
+             TModalScript script;
+             script.ChooseFile(a);
+             Form1->Save1->trigger();
+         },
+         "a.txt - Quintape", a + Saved},
         {"Save", [] { Form1->Save1->trigger(); }, "a.txt - Quintape", a + Saved},
         {"Save As", [&] { SaveAs(b); }, "b.prog - Quintape", b + Saved},
         {"Save As cancelled",

@@ -104,26 +104,26 @@ TEST_F(FileCommandsFixture, LfOnlyFileShowsLineByLine) {
               (std::vector<QString>{QStringLiteral("q0 1 X q1 R"), QStringLiteral("q1 B B q2 L")}));
 }
 
-// Shift+Enter breaks the line inside the box's paragraph; the file gets the
-// line break the user sees.
+// Shift+Enter breaks the line as Enter does; the file gets the line break
+// the user sees.
 TEST_F(FileCommandsFixture, ShiftEnterIsSavedAsALineBreak) {
     TypeProgram({"a 1 b 2 R"});
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(Form1->Memo1, &press);
     Append(QStringLiteral("c"));
-    ASSERT_TRUE(Form1->Memo1->document()->toRawText().contains(QChar::LineSeparator));
     const QString path = PathOf("a.txt");
     SaveAs(path);
     EXPECT_EQ(ReadBytes(path), "a 1 b 2 R\r\nc");
 }
 
-// The encoding of the file last loaded, kept across New, decides what Save As
-// writes; before any load that is CP932 without a mark. What CP932 cannot hold
-// is written in UTF-8 with its mark.
+// The encoding of the file last loaded decides what Save As writes of the
+// box's program; before any load that is CP932 without a mark. What CP932
+// cannot hold is written in UTF-8 with its mark. (After New, a program is
+// new again: NewThenSaveTest.)
 struct TEncodingCase {
     const char* Name;
     std::vector<std::string> Loaded; // files loaded one after the other
-    std::string Saved;               // "é x" typed after New, then Save As
+    std::string Saved;               // "é x" typed over the text, then Save As
 };
 
 void PrintTo(const TEncodingCase& Case, std::ostream* Out) {
@@ -133,14 +133,14 @@ void PrintTo(const TEncodingCase& Case, std::ostream* Out) {
 class RememberedEncodingTest : public FileCommandsFixture,
                                public testing::WithParamInterface<TEncodingCase> {};
 
-TEST_P(RememberedEncodingTest, NewKeepsItAndSaveAsWritesIn) {
+TEST_P(RememberedEncodingTest, SaveAsWritesIn) {
     int n = 0;
     for (const std::string& file : GetParam().Loaded) {
         const QString path = PathOf(QStringLiteral("loaded%1.txt").arg(n++));
         WriteBytes(path, file);
         Load(path);
     }
-    Form1->New1->trigger();
+    Form1->Memo1->SetText(QString());
     TypeProgram({Text16(u"\u00E9 x")});
     const QString path = PathOf("saved.txt");
     SaveAs(path);
@@ -253,17 +253,23 @@ std::string AllBytes() {
 INSTANTIATE_TEST_SUITE_P(
     Bytes, NoTextFileTest,
     testing::Values(TNoTextCase{"EveryByteTwice", AllBytes(), "neither UTF-8 nor CP932"},
-                    TNoTextCase{"Utf16LEOddLength", Utf16LEMark + "a", "not UTF-16 LE text"},
+                    TNoTextCase{"Utf16LEOddLength", Utf16LEMark + "a",
+                                "line 1 is not UTF-16 LE: the bytes 61"},
                     TNoTextCase{"Utf16BELoneSurrogate", Utf16BEMark + std::string("\xD8\0\0\n", 4),
-                                "not UTF-16 BE text"},
-                    TNoTextCase{"Utf8Invalid", Utf8Mark + "\xFF\xC3\x80\xE3\x81", "not UTF-8 text"},
+                                "line 1 is not UTF-16 BE: the bytes D8 00"},
+                    TNoTextCase{"Utf8Invalid", Utf8Mark + "\xFF\xC3\x80\xE3\x81",
+                                "line 1 is not UTF-8: the bytes FF"},
                     TNoTextCase{"Cp932LeadBytesCutOff", std::string("\x81\r\n\x82", 4),
                                 "neither UTF-8 nor CP932"},
                     // A comment line would become two lines, the second no comment.
                     TNoTextCase{"LineSeparatorInAComment", Utf8Mark + Utf8(u"* ls\u2028here"),
                                 "U+2028"},
                     TNoTextCase{"FrameBound", Utf8(u"* \uFDD1"), "U+FDD1"},
-                    TNoTextCase{"MixedLineBreaks", "a\r\n\nb\rc\n\r", "more than one way"}),
+                    TNoTextCase{"Utf16WithoutMark", Utf16(u"q0 1 X q1 R\r\n", false),
+                                "UTF-16 LE text without a byte-order mark"},
+                    // A line that the box would lay out for minutes.
+                    TNoTextCase{"MegabyteLine", "* a\r\n" + std::string(1 << 20, 'x'),
+                                "Line 2 has 1048576 characters, more than the 8192"}),
     ByName());
 
 // The examples as the program box shows them: every row it gives is a line
