@@ -340,9 +340,9 @@ void TMemo::insertFromMimeData(const QMimeData* Source) {
     QMimeData text;
     text.setText(WithPlainLineBreaks(Source->text()));
     const QTextCursor cursor = textCursor();
-    QString refusal = LinesRefusal(cursor.selectionStart(), cursor.selectionEnd(), text.text());
+    QString refusal = RowsRefusal(text.text());
     if (refusal.isEmpty())
-        refusal = RowsRefusal(text.text());
+        refusal = LinesRefusal(cursor.selectionStart(), cursor.selectionEnd(), text.text());
     if (!refusal.isEmpty()) {
         Application->ShowException(
             Exception(QStringLiteral("The text cannot be inserted: %1").arg(refusal)));

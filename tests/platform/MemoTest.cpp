@@ -1,5 +1,6 @@
 #include "platform/Memo.h"
 #include "platform/Forms.h"
+#include "platform/ModalScript.h"
 #include "tests/support/CaseNames.h"
 
 #include <QApplication>
@@ -283,3 +284,80 @@ TEST(MemoTest, VerticalScrollBarAlwaysShown) {
 }
 
 } // namespace
+
+// Keys never make a line longer, or the lines more, than the box holds: the
+// key is dropped, the text stays. Deleting at a line's end or start joins
+// two lines, and is dropped as well when they would be too long together;
+// a text beyond the limits can always be shortened.
+struct TKeyLimitCase {
+    const char* Name;
+    QString Text;
+    int Cursor; // from the start of the text
+    Qt::Key Key;
+    QString Typed;
+    bool Taken;
+};
+
+void PrintTo(const TKeyLimitCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class KeyLimitTest : public testing::TestWithParam<TKeyLimitCase> {};
+
+TEST_P(KeyLimitTest, DropsAKeyThatWouldBreakTheLimits) {
+    const TKeyLimitCase& c = GetParam();
+    const auto memo = ProgramBox();
+    memo->LimitLines(3, 10);
+    memo->SetText(c.Text);
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(c.Cursor);
+    memo->setTextCursor(cursor);
+    QKeyEvent press(QEvent::KeyPress, c.Key, Qt::NoModifier, c.Typed);
+    QCoreApplication::sendEvent(memo.get(), &press);
+    EXPECT_EQ(memo->Text() != c.Text, c.Taken) << memo->Text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyLimitTest,
+    testing::Values(
+        TKeyLimitCase{"TypeUpToTheLongest", QString(9, u'a'), 9, Qt::Key_B, "b", true},
+        TKeyLimitCase{"TypePastTheLongest", QString(10, u'a'), 10, Qt::Key_B, "b", false},
+        TKeyLimitCase{"TypeInAShortLine", QString(10, u'a') + "\nb", 12, Qt::Key_B, "b", true},
+        TKeyLimitCase{"EnterUpToTheMost", "a\nb", 3, Qt::Key_Return, "\r", true},
+        TKeyLimitCase{"EnterPastTheMost", "a\nb\nc", 4, Qt::Key_Return, "\r", false},
+        // A last empty line is no line of the box.
+        TKeyLimitCase{"EnterAtTheEnd", "a\nb\nc", 5, Qt::Key_Return, "\r", true},
+        TKeyLimitCase{"DeleteJoinsShortLines", "aaaaa\nbbbbb", 5, Qt::Key_Delete, "", true},
+        TKeyLimitCase{"DeleteJoinsTooLong", "aaaaa\nbbbbbb", 5, Qt::Key_Delete, "", false},
+        TKeyLimitCase{"BackspaceJoinsTooLong", "aaaaa\nbbbbbb", 6, Qt::Key_Backspace, "",
+                      false},
+        TKeyLimitCase{"BackspaceInALine", QString(10, u'a'), 10, Qt::Key_Backspace, "", true},
+        // Loaded before the limits were set: shortening is always taken.
+        TKeyLimitCase{"ShortenTooLong", QString(12, u'a'), 12, Qt::Key_Backspace, "", true}),
+    ByName());
+
+// A paste that would give the tape box more rows than a tape can hold is
+// refused whole; up to the limit it is taken.
+TEST(RowLimitTest, RefusesAPasteOfMoreRowsThanTheLimit) {
+    const auto memo = TapeBox();
+    memo->LimitRows(5, QStringLiteral("too many rows"));
+    TModalScript script;
+    struct TCase {
+        QString Pasted;
+        bool Taken;
+    };
+    for (const TCase& c : {TCase{"1\n2\n3\n4\n5\n", true}, TCase{"1\n2\n3\n4\n5\n6", false},
+                           // One line that wraps into many rows.
+                           TCase{QString(1000, u'x'), false},
+                           TCase{QString(50 * 1024 * 1024, u'x'), false}}) {
+        memo->Clear();
+        auto* data = new QMimeData;
+        data->setText(c.Pasted);
+        QApplication::clipboard()->setMimeData(data);
+        memo->paste();
+        EXPECT_EQ(!memo->Text().isEmpty(), c.Taken) << c.Pasted.left(20).toStdString();
+    }
+    ASSERT_EQ(script.Shown.size(), 3u);
+    EXPECT_TRUE(script.Shown[0].Text.contains(QStringLiteral("too many rows")));
+    QApplication::clipboard()->clear();
+}

@@ -206,4 +206,50 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+// The dialogs' one-line boxes refuse a paste longer than they hold, with the
+// error box, instead of cutting it short; the tape box one that no tape could
+// hold.
+TEST_F(MainWindowTest, DialogBoxesRefuseWhatTheyCouldNeverHold) {
+    struct TCase {
+        QWidget* Box;
+        QString Pasted;
+        const char* Refusal;
+    };
+    for (const TCase& c :
+         {TCase{Form2->Edit1, QString(40000, u'q'), "the state box holds at most 32767"},
+          TCase{Form3->Edit1, QString(40000, u'1'), "the interval box holds at most 32767"},
+          TCase{Form2->Memo1, QString(50 * 1024 * 1024, u'1'),
+                "the tape box would then have more than 599 lines"},
+          TCase{Form2->Memo1, QString(600, u'x').replace(u'x', QStringLiteral("1\n")),
+                "the tape box would then have more than 599 lines"}}) {
+        const QString before = TextOf(c.Box);
+        QApplication::clipboard()->setText(c.Pasted);
+        TModalScript script;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::sendEvent(c.Box, &press);
+        QCoreApplication::processEvents(); // the one-line boxes tell it afterwards
+        EXPECT_EQ(TextOf(c.Box), before);
+        ASSERT_EQ(script.Shown.size(), 1u);
+        EXPECT_TRUE(script.Shown[0].Text.contains(QString::fromUtf8(c.Refusal)))
+            << script.Shown[0].Text.toStdString();
+    }
+    // Up to the limits they are taken.
+    for (const TCase& c : {TCase{Form2->Edit1, QString(32767, u'q'), nullptr},
+                           TCase{Form2->Memo1, QString(599, u'x').replace(u'x', QStringLiteral("1\n")),
+                                 nullptr}}) {
+        if (auto* memo = dynamic_cast<TMemo*>(c.Box))
+            memo->Clear();
+        else
+            static_cast<QLineEdit*>(c.Box)->clear();
+        QApplication::clipboard()->setText(c.Pasted);
+        TModalScript script;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::sendEvent(c.Box, &press);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(TextOf(c.Box), c.Pasted);
+        EXPECT_TRUE(script.Shown.empty());
+    }
+    QApplication::clipboard()->clear();
+}
+
 } // namespace
