@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <functional>
 #include <string>
@@ -318,6 +320,30 @@ TEST_F(FileCommandsFixture, LoadSaysWhatItChangedAndMarksTheProgramModified) {
 
 // ---------------------------------------------------------------------------
 // The caption and the status bar after each command.
+
+// A file deep in folders: the status bar shows its path cut to the bar, the
+// window keeps its size, and the whole path stays the bar's text and tip.
+TEST_F(FileCommandsFixture, ALongPathLeavesTheWindowAtItsSize) {
+    Form1->show();
+    QCoreApplication::processEvents();
+    const QSize size = Form1->size();
+    QString folder = Dir.path();
+    while (folder.size() < 280) {
+        folder += QStringLiteral("/folder_with_a_long_name");
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    const QString path = folder + QStringLiteral("/a.txt");
+    WriteBytes(path, "a\r\nb\n");
+    Load(path);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form1->size(), size);
+    // What a window manager would widen the window to.
+    EXPECT_LE(Form1->minimumSizeHint().width(), size.width());
+    EXPECT_LE(Form1->StatusBar1->sizeHint().width(), size.width());
+    EXPECT_EQ(Status(), path + Opened + QStringLiteral(" (line breaks unified to CR LF)"));
+    EXPECT_EQ(Form1->StatusBar1->findChild<QLabel*>()->toolTip(), Status());
+    Form1->hide();
+}
 
 TEST_F(FileCommandsFixture, CaptionAndStatusBarFollowTheCommands) {
     const QString a = PathOf("a.txt");
