@@ -14,8 +14,11 @@ int main(int argc, char** argv) {
     try {
         application = std::make_unique<TApplication>(argc, argv);
         application->setWindowIcon(QIcon(QStringLiteral(":/quintape.xpm"))); // every window's
-        // The menu entry the desktop matches the windows with.
+        // The menu entry the desktop matches the windows with, and the class
+        // of the windows (WM_CLASS) that it names, whether the program was
+        // started by its own name or by the command quintape.
         application->setDesktopFileName(QStringLiteral("io.github.quintape.Quintape"));
+        application->setApplicationName(QStringLiteral("Quintape"));
         CreateProgramForms();
         application->Run();
     } catch (const Exception& E) {
