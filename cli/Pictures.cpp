@@ -10,7 +10,11 @@
 #include <QFontMetrics>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 #include <vector>
 
 int FurthestCell(const TMachine& Machine) {
@@ -182,9 +186,17 @@ TGifWriter::~TGifWriter() {
 }
 
 bool TGifWriter::Open(const QString& Path, int Width, int Height, int DelayMs, QString& Error) {
+    // Made as other files are, for the umask to decide who reads it.
+    const int fd = ::open(QFile::encodeName(Path).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        Error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
     int error = 0;
-    F->File = EGifOpenFileName(QFile::encodeName(Path).constData(), false, &error);
+    F->File = EGifOpenFileHandle(fd, &error);
     if (F->File == nullptr) {
+        ::close(fd);
         Error = GifReason(error);
         return false;
     }

@@ -65,19 +65,33 @@ std::string Utf8(const QString& Text) {
     return Text.toStdString();
 }
 
+// A tape of hundreds of cells would push the next lines out of sight.
+QString Shortened(const QString& Tape, bool Short) {
+    constexpr qsizetype Most = 40;
+    if (!Short || Tape.size() <= Most)
+        return Tape;
+    return Tape.left(Most - 4) + QStringLiteral("... (%1 characters)").arg(Tape.size());
+}
+
 // How a report's run or fault reads after its verdict.
-QString Detail(const TTapeReport& Report) {
+QString Detail(const TTapeReport& Report, bool Short) {
+    const QString final = Report.Final.isEmpty() ? QStringLiteral("an empty tape")
+                                                 : Shortened(Report.Final, Short);
     switch (Report.Verdict) {
     case TVerdict::Pass:
         return QStringLiteral("%1 steps").arg(Report.Steps);
     case TVerdict::Wrong:
         return QStringLiteral("got %1, %2 (%3 steps)")
-            .arg(Report.Final.isEmpty() ? QStringLiteral("an empty tape") : Report.Final,
-                 Report.Message)
+            .arg(final, Shortened(Report.Message, Short))
             .arg(Report.Steps);
     case TVerdict::Overflow:
+        return QStringLiteral("Table Overflow!! after %1 steps; tape %2").arg(Report.Steps).arg(final);
     case TVerdict::Loops:
-        return QStringLiteral("%1; tape %2").arg(Report.Message, Report.Final);
+        return QStringLiteral("gave up after %1 steps; tape %2").arg(Report.Steps).arg(final);
+    case TVerdict::NoTapes:
+    case TVerdict::NoResult:
+    case TVerdict::NoState:
+        return {}; // the verdict says it all
     default:
         return Report.Message;
     }
@@ -95,12 +109,12 @@ public:
         for (const TTapeReport& report : Reports) {
             QString line = Where(report).leftJustified(FWidth) + QStringLiteral("  ");
             line +=
-                (report.HasTape ? (report.Tape.isEmpty() ? QStringLiteral("(empty)") : report.Tape)
+                (report.HasTape ? (report.Tape.isEmpty() ? QStringLiteral("(empty)") : Shortened(report.Tape, true))
                                 : QStringLiteral("-"))
                     .leftJustified(12) +
                 QStringLiteral("  ");
             line += QString::fromLatin1(VerdictText(report.Verdict));
-            const QString detail = Detail(report);
+            const QString detail = Detail(report, true);
             if (!detail.isEmpty())
                 line += QStringLiteral(": ") + detail;
             std::fputs((Utf8(line) + "\n").c_str(), FOut);
@@ -164,7 +178,7 @@ public:
                           std::to_string(Reports.size()) + "\" failures=\"" +
                           std::to_string(failures) + "\" errors=\"0\">\n";
         for (const TTapeReport& report : Reports) {
-            const QString name = report.HasTape ? QStringLiteral("tape %1").arg(report.Tape)
+            const QString name = report.HasTape ? QStringLiteral("tape %1").arg(Shortened(report.Tape, true))
                                                 : QStringLiteral("file");
             out += "    <testcase classname=\"" + file + "\" name=\"" +
                    XmlText(report.Line > 0 ? name + QStringLiteral(" (line %1)").arg(report.Line)
@@ -177,7 +191,7 @@ public:
             out += ">\n      <failure type=\"" + std::string(VerdictKey(report.Verdict)) +
                    "\" message=\"" +
                    XmlText(QString::fromLatin1(VerdictText(report.Verdict)) + QStringLiteral(": ") +
-                           Detail(report)) +
+                           Detail(report, true)) +
                    "\"/>\n";
             if (report.Steps >= 0)
                 out += "      <system-out>steps " + std::to_string(report.Steps) + ", final tape " +
