@@ -187,8 +187,8 @@ TGifWriter::~TGifWriter() {
 
 bool TGifWriter::Open(const QString& Path, int Width, int Height, int DelayMs, QString& Error) {
     // Made as other files are, for the umask to decide who reads it.
-    const int fd = ::open(QFile::encodeName(Path).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(QFile::encodeName(Path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         Error = QString::fromLocal8Bit(std::strerror(errno));
         return false;

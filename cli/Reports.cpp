@@ -75,8 +75,8 @@ QString Shortened(const QString& Tape, bool Short) {
 
 // How a report's run or fault reads after its verdict.
 QString Detail(const TTapeReport& Report, bool Short) {
-    const QString final = Report.Final.isEmpty() ? QStringLiteral("an empty tape")
-                                                 : Shortened(Report.Final, Short);
+    const QString final =
+        Report.Final.isEmpty() ? QStringLiteral("an empty tape") : Shortened(Report.Final, Short);
     switch (Report.Verdict) {
     case TVerdict::Pass:
         return QStringLiteral("%1 steps").arg(Report.Steps);
@@ -85,7 +85,9 @@ QString Detail(const TTapeReport& Report, bool Short) {
             .arg(final, Shortened(Report.Message, Short))
             .arg(Report.Steps);
     case TVerdict::Overflow:
-        return QStringLiteral("Table Overflow!! after %1 steps; tape %2").arg(Report.Steps).arg(final);
+        return QStringLiteral("Table Overflow!! after %1 steps; tape %2")
+            .arg(Report.Steps)
+            .arg(final);
     case TVerdict::Loops:
         return QStringLiteral("gave up after %1 steps; tape %2").arg(Report.Steps).arg(final);
     case TVerdict::NoTapes:
@@ -108,11 +110,11 @@ public:
     void File(const std::vector<TTapeReport>& Reports) override {
         for (const TTapeReport& report : Reports) {
             QString line = Where(report).leftJustified(FWidth) + QStringLiteral("  ");
-            line +=
-                (report.HasTape ? (report.Tape.isEmpty() ? QStringLiteral("(empty)") : Shortened(report.Tape, true))
-                                : QStringLiteral("-"))
-                    .leftJustified(12) +
-                QStringLiteral("  ");
+            line += (report.HasTape ? (report.Tape.isEmpty() ? QStringLiteral("(empty)")
+                                                             : Shortened(report.Tape, true))
+                                    : QStringLiteral("-"))
+                        .leftJustified(12) +
+                    QStringLiteral("  ");
             line += QString::fromLatin1(VerdictText(report.Verdict));
             const QString detail = Detail(report, true);
             if (!detail.isEmpty())
@@ -178,8 +180,9 @@ public:
                           std::to_string(Reports.size()) + "\" failures=\"" +
                           std::to_string(failures) + "\" errors=\"0\">\n";
         for (const TTapeReport& report : Reports) {
-            const QString name = report.HasTape ? QStringLiteral("tape %1").arg(Shortened(report.Tape, true))
-                                                : QStringLiteral("file");
+            const QString name = report.HasTape
+                                     ? QStringLiteral("tape %1").arg(Shortened(report.Tape, true))
+                                     : QStringLiteral("file");
             out += "    <testcase classname=\"" + file + "\" name=\"" +
                    XmlText(report.Line > 0 ? name + QStringLiteral(" (line %1)").arg(report.Line)
                                            : name) +
