@@ -226,10 +226,13 @@ public:
         Print(FErr, QStringLiteral("\rquintape-run: %1 of %2 files checked").arg(Files).arg(Of));
         std::fflush(FErr);
     }
-    ~TProgress() {
+    // Before report lines, which may go to the same terminal.
+    void Clear() {
         if (FDrawn)
             std::fputs("\r\033[K", FErr);
+        FDrawn = false;
     }
+    ~TProgress() { Clear(); }
 
 private:
     std::FILE* FErr;
@@ -255,6 +258,7 @@ int Check(const TOptions& Options, std::FILE* Out, std::FILE* Err) {
         const std::vector<TTapeReport> reports = CheckFile(reader.Read(files[i]), Options.MaxSteps);
         for (const TTapeReport& report : reports)
             allPassed = allPassed && Passed(report.Verdict);
+        progress.Clear();
         writer->File(reports);
         progress.Done(i + 1, files.size());
     }
