@@ -356,10 +356,9 @@ int Run(const TOptions& Options, std::FILE* Out, std::FILE* Err) {
                     line > 0 ? QStringLiteral("%1:%2").arg(path).arg(line) : path, message);
     }
     if (!machine->ResetTape(ToAnsi(*Options.State), cells))
-        return fail(TVerdict::TapeTooLong, QStringLiteral("quintape-run"),
-                    QStringLiteral("the tape has %1 cells; Set > Table takes at most %2")
-                        .arg(cells.size())
-                        .arg(TMachine::MaxCells - 1));
+        throw TUsageError(QStringLiteral("the tape has %1 cells; Set > Table takes at most %2")
+                              .arg(cells.size())
+                              .arg(TMachine::MaxCells - 1));
 
     // A first run finds how far down the pictures must reach; runs are cheap
     // beside drawing.

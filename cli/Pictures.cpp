@@ -91,8 +91,10 @@ bool WriteSvg(const QString& Path, const TMachine& Machine, bool AfterStep, int 
     TBrushStyle style = bsSolid;
     TPoint pen;
     for (const TCanvasOp& op : ops) {
-        if (op.Kind != TCanvasOpKind::SetBrush && op.Y1 > Height && op.Y2 > Height)
-            continue; // below the cut
+        // Cells and symbols below the cut; the pen's walk is kept whole.
+        if ((op.Kind == TCanvasOpKind::Rectangle || op.Kind == TCanvasOpKind::TextOut) &&
+            op.Y1 >= Height)
+            continue;
         switch (op.Kind) {
         case TCanvasOpKind::SetBrush:
             brush = op.Color;
