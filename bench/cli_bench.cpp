@@ -41,11 +41,11 @@ void RunSteps(benchmark::State& State, const std::vector<AnsiString>& Program,
 }
 
 // A binary counter of 16 digits that wraps round and counts on for ever,
-// going to the right end and carrying back to the left: 9 instructions.
+// going to the right end and carrying back to the left: 10 instructions.
 void BM_SmallProgram(benchmark::State& State) {
-    const std::vector<AnsiString> program{"r 0 0 r R", "r 1 1 r R", "r > > c L",
-                                          "c 1 0 c L", "c 0 1 b L", "c < < r R",
-                                          "b 0 0 b L", "b 1 1 b L", "b < < r R"};
+    const std::vector<AnsiString> program{"r < < r R", "r 0 0 r R", "r 1 1 r R", "r > > c L",
+                                          "c 1 0 c L", "c 0 1 b L", "c < < r R", "b 0 0 b L",
+                                          "b 1 1 b L", "b < < r R"};
     std::vector<AnsiString> tape{"<"};
     tape.insert(tape.end(), 16, "0");
     tape.push_back(">");
