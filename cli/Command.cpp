@@ -353,7 +353,8 @@ int Run(const TOptions& Options, std::FILE* Out, std::FILE* Err) {
     if (!ParseFile(file, *machine, message, line)) {
         report.Line = line;
         return fail(TVerdict::ParseError,
-                    line > 0 ? QStringLiteral("%1:%2").arg(path).arg(line) : path, message);
+                    line > 0 ? QStringLiteral("%1:%2").arg(path, QString::number(line)) : path,
+                    message);
     }
     if (!machine->ResetTape(ToAnsi(*Options.State), cells))
         throw TUsageError(QStringLiteral("the tape has %1 cells; Set > Table takes at most %2")
@@ -385,13 +386,13 @@ int Run(const TOptions& Options, std::FILE* Out, std::FILE* Err) {
 
     const TStepObserver observer = [&](const TMachine& M, const TStepTrace& S) {
         if (Options.Trace) {
+            // One arg call, so that a % in a state or symbol is never taken
+            // for a place to fill.
             const QString line =
                 QStringLiteral("%1  %2  cell %3  read %4  write %5  move %6  -> %7   %8\n")
-                    .arg(S.Number, 6)
-                    .arg(FromAnsi(S.State))
-                    .arg(S.Cell)
-                    .arg(FromAnsi(S.Read), FromAnsi(S.Written), MoveText(S.MovedRight),
-                         FromAnsi(S.NewState), TapeAround(M, 8));
+                    .arg(QString::number(S.Number).rightJustified(6), FromAnsi(S.State),
+                         QString::number(S.Cell), FromAnsi(S.Read), FromAnsi(S.Written),
+                         MoveText(S.MovedRight), FromAnsi(S.NewState), TapeAround(M, 8));
             Print(Out, line);
         }
         drawingOut.Step(M, S);

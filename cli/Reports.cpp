@@ -82,8 +82,7 @@ QString Detail(const TTapeReport& Report, bool Short) {
         return QStringLiteral("%1 steps").arg(Report.Steps);
     case TVerdict::Wrong:
         return QStringLiteral("got %1, %2 (%3 steps)")
-            .arg(final, Shortened(Report.Message, Short))
-            .arg(Report.Steps);
+            .arg(final, Shortened(Report.Message, Short), QString::number(Report.Steps));
     case TVerdict::Overflow:
         return QStringLiteral("Table Overflow!! after %1 steps; tape %2")
             .arg(Report.Steps)
@@ -100,7 +99,7 @@ QString Detail(const TTapeReport& Report, bool Short) {
 }
 
 QString Where(const TTapeReport& Report) {
-    return Report.Line > 0 ? QStringLiteral("%1:%2").arg(Report.File).arg(Report.Line)
+    return Report.Line > 0 ? QStringLiteral("%1:%2").arg(Report.File, QString::number(Report.Line))
                            : Report.File;
 }
 

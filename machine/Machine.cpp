@@ -60,8 +60,10 @@ std::uint32_t KeyHash(const AnsiString& State, const AnsiString& Read) {
 // Slots are entered from the top, and a state and symbol already there keep
 // their earlier slot: the index gives what the search from the top would.
 void TMachine::BuildIndex() {
-    for (int i = 0; i < IndexSize; ++i)
+    for (int i = 0; i < IndexSize; ++i) {
         FIndexSlot[i] = -1;
+        FIndexHash[i] = 0; // so that a copy of the machine copies no indeterminate value
+    }
     for (int slot = 0; slot < FCommandCount; ++slot) {
         const TCommand& command = FCommands[slot];
         // An empty symbol is never read, so an emptied slot never matches.

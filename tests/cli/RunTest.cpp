@@ -50,6 +50,16 @@ TEST_F(RunOutputTest, CellsOfAnyLength) {
     EXPECT_NE(run.Out.find("tape:    ab,ab\n"), std::string::npos) << run.Out;
 }
 
+// States and symbols are printed as they are, % signs and all.
+TEST_F(RunOutputTest, PercentSignsInStatesAndSymbols) {
+    WriteBytes(Program, "%3 %2 %1 b%1 R\n");
+    const TCommandRun run = RunQuintapeRun({"--trace", "--state", "%3", "--cells", "%2", Program});
+    EXPECT_EQ(run.Status, ExitPassed);
+    EXPECT_NE(run.Out.find("     1  %3  cell 0  read %2  write %1  move R  -> b%1   %1 [B]\n"),
+              std::string::npos)
+        << run.Out;
+}
+
 // A trace with a step limit prints that many steps and says it stopped.
 TEST_F(RunOutputTest, TraceStopsAtTheStepLimit) {
     WriteBytes(Program, "a 1 1 a R\na B B a L\n");
