@@ -4,13 +4,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure_packages.sh
 
-ensure_packages cmake g++ pkg-config qt6-base-dev qt6-base-dev-tools \
+ensure_packages cmake g++ pkg-config qt6-base-dev qt6-base-dev-tools libgif-dev \
     fonts-ipafont-gothic fonts-liberation2 fonts-dejavu-core qt6-translations-l10n \
     || { echo "run.sh: package installation failed" >&2; exit 1; }
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUINTAPE_TESTS=OFF -DQUINTAPE_BENCH=OFF \
     || { echo "run.sh: configuring the build failed" >&2; exit 1; }
-cmake --build build -j "$(nproc)" --target Quintape \
+cmake --build build -j "$(nproc)" --target Quintape quintape-run \
     || { echo "run.sh: the build failed" >&2; exit 1; }
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

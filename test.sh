@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure_packages.sh
 
-ensure_packages cmake g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev \
+ensure_packages cmake g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libgif-dev \
     qt6-base-dev-tools fonts-ipafont-gothic fonts-liberation2 fonts-dejavu-core \
     qt6-translations-l10n appstream desktop-file-utils groff-base lintian dpkg-dev file \
     xvfb dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 \

@@ -1,5 +1,6 @@
 #include "machine/Machine.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,7 +43,66 @@ bool ParseLine(const AnsiString& Line, TCommand& Command) {
            TakeField(rest, Command.Direction);
 }
 
+// FNV-1a over the state, a separator no field holds (a space), and the symbol.
+std::uint32_t KeyHash(const AnsiString& State, const AnsiString& Read) {
+    std::uint32_t hash = 2166136261u;
+    const auto mix = [&hash](unsigned char C) { hash = (hash ^ C) * 16777619u; };
+    for (char c : State)
+        mix(static_cast<unsigned char>(c));
+    mix(' ');
+    for (char c : Read)
+        mix(static_cast<unsigned char>(c));
+    return hash;
+}
+
 } // namespace
+
+// Slots are entered from the top, and a state and symbol already there keep
+// their earlier slot: the index gives what the search from the top would.
+void TMachine::BuildIndex() {
+    for (int i = 0; i < IndexSize; ++i) {
+        FIndexSlot[i] = -1;
+        FIndexHash[i] = 0; // so that a copy of the machine copies no indeterminate value
+    }
+    for (int slot = 0; slot < FCommandCount; ++slot) {
+        const TCommand& command = FCommands[slot];
+        // An empty symbol is never read, so an emptied slot never matches.
+        if (command.ReadColor.empty())
+            continue;
+        const std::uint32_t hash = KeyHash(command.CurrentState, command.ReadColor);
+        for (std::uint32_t place = hash & (IndexSize - 1);; place = (place + 1) & (IndexSize - 1)) {
+            const int held = FIndexSlot[place];
+            if (held < 0) {
+                FIndexSlot[place] = static_cast<std::int16_t>(slot);
+                FIndexHash[place] = hash;
+                break;
+            }
+            if (FIndexHash[place] == hash && FCommands[held].CurrentState == command.CurrentState &&
+                FCommands[held].ReadColor == command.ReadColor)
+                break;
+        }
+    }
+}
+
+int TMachine::FindCommand(const AnsiString& State, const AnsiString& Read) const {
+    // A step never reads an empty symbol; only emptied slots have one, and
+    // they are not in the index.
+    if (Read.empty()) {
+        for (int slot = 0; slot < FCommandCount; ++slot)
+            if (FCommands[slot].CurrentState == State && FCommands[slot].ReadColor.empty())
+                return slot;
+        return -1;
+    }
+    const std::uint32_t hash = KeyHash(State, Read);
+    for (std::uint32_t place = hash & (IndexSize - 1);; place = (place + 1) & (IndexSize - 1)) {
+        const int held = FIndexSlot[place];
+        if (held < 0)
+            return -1;
+        if (FIndexHash[place] == hash && FCommands[held].CurrentState == State &&
+            FCommands[held].ReadColor == Read)
+            return held;
+    }
+}
 
 bool TMachine::ParseProgram(const std::vector<AnsiString>& Lines, AnsiString& Message) {
     const int n = static_cast<int>(Lines.size());
@@ -62,6 +122,7 @@ bool TMachine::ParseProgram(const std::vector<AnsiString>& Lines, AnsiString& Me
     for (int i = 0; i < n; ++i)
         FCommands[i] = std::move(parsed[i]);
     FCommandCount = n;
+    BuildIndex();
     return true;
 }
 
@@ -69,15 +130,10 @@ TStepResult TMachine::Step() {
     AnsiString& cell = FTape[FHeadPos];
     const AnsiString& read = cell.empty() ? BlankSymbol : cell;
 
-    const TCommand* command = nullptr;
-    for (int i = 0; i < FCommandCount; ++i) {
-        if (FCommands[i].CurrentState == FState && FCommands[i].ReadColor == read) {
-            command = &FCommands[i];
-            break;
-        }
-    }
-    if (command == nullptr)
+    const int slot = FindCommand(FState, read);
+    if (slot < 0)
         return {soHalt, false};
+    const TCommand* command = &FCommands[slot];
 
     if (command->WriteColor == BlankSymbol)
         cell.clear();

@@ -2,6 +2,7 @@
 // The simulated one-tape Turing machine: command table, tape, head and state.
 #include "machine/AnsiString.h"
 
+#include <cstdint>
 #include <vector>
 
 struct TCommand {
@@ -18,6 +19,8 @@ struct TStepResult {
 class TMachine {
 public:
     static constexpr int MaxCommands = 600, MaxCells = 600;
+
+    TMachine() { BuildIndex(); }
 
     // Replaces the command table with the program's lines. On failure the
     // previous table is kept whole and Message holds the text to show.
@@ -36,9 +39,21 @@ public:
     int CommandCount() const { return FCommandCount; }
     const TCommand& Command(int Slot) const { return FCommands[Slot]; }
 
+    // The slot of the instruction a step in State reading Read carries out:
+    // the first of slots 0 to CommandCount - 1 with that state and symbol,
+    // or -1 when none has them.
+    int FindCommand(const AnsiString& State, const AnsiString& Read) const;
+
 private:
     TCommand FCommands[MaxCommands];
     int FCommandCount = 0;
+    // The first slot of each state and symbol of the table, so that a step
+    // finds its instruction without reading the table from the top. Open
+    // addressing; a free place holds -1.
+    static constexpr int IndexSize = 2048; // a power of two, over three times MaxCommands
+    std::int16_t FIndexSlot[IndexSize];
+    std::uint32_t FIndexHash[IndexSize];
+    void BuildIndex();
     AnsiString FTape[MaxCells];
     int FTapeLength = 0;
     int FHeadPos = 0;

@@ -12,7 +12,8 @@ set(QUINTAPE_MAINTAINER "The Quintape developers <quintape@users.noreply.github.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
 set(compressed)
-foreach(pair "man/quintape.1;quintape.1" "packaging/changelog;changelog")
+foreach(pair "man/quintape.1;quintape.1" "man/quintape-run.1;quintape-run.1"
+        "packaging/changelog;changelog")
     list(GET pair 0 source)
     list(GET pair 1 name)
     add_custom_command(OUTPUT ${packaging_out}/${name}.gz
@@ -23,7 +24,8 @@ foreach(pair "man/quintape.1;quintape.1" "packaging/changelog;changelog")
     list(APPEND compressed ${packaging_out}/${name}.gz)
 endforeach()
 add_custom_target(package_documents ALL DEPENDS ${compressed})
-install(FILES ${packaging_out}/quintape.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${packaging_out}/quintape.1.gz ${packaging_out}/quintape-run.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${packaging_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quintape)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quintape)
@@ -32,9 +34,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
 # Debian's own packages are stripped.
 install(CODE "
 if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${QUINTAPE_INSTALL_PROGRAMDIR}/Quintape\"
-        COMMAND_ERROR_IS_FATAL ANY)
+    foreach(program ${QUINTAPE_INSTALL_PROGRAMDIR}/Quintape ${CMAKE_INSTALL_BINDIR}/quintape-run)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
 endif()")
 
 set(CPACK_GENERATOR DEB)
@@ -46,7 +50,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-tape Turing machine simulator that an
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quintape runs a program of five-field instructions (state, symbol read,
 symbol to write, new state, direction) on a tape set by the user, one step
 per timer tick, and redraws the tape as a grid of cells with the head
-marker under the current cell after every step. Example programs included.")
+marker under the current cell after every step. Example programs included.
+The command quintape-run checks program files against the tapes and results
+their comments name, runs, traces and draws them without the window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

@@ -24,6 +24,11 @@ public:
     // hundred rows pays for those alone, however long the text.
     std::vector<QString> Lines(std::size_t Limit = std::numeric_limits<std::size_t>::max());
     int LineCount() { return static_cast<int>(Lines().size()); }
+    // The rows of one line of text (no line break in it) as the box would
+    // show it, at most Wanted of them, appended to Rows. Needs no text in
+    // the box, only its width and font: quintape-run reads files through a
+    // box it never shows. Lines must have been called once before.
+    void AppendRows(const QString& Line, std::size_t Wanted, std::vector<QString>& Rows) const;
 
     // The whole text, lines joined by "\n". Not toPlainText, which gives a
     // no-break space as a plain one.
@@ -80,5 +85,4 @@ private:
     QString RowsRefusal(const QString& Inserted);
     bool KeyKeepsLimits(const QKeyEvent* Event) const;
     void LayOutForReading();
-    void AppendRows(const QString& Line, std::size_t Wanted, std::vector<QString>& Rows) const;
 };

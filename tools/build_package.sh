@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/ensure_packages.sh
 
-ensure_packages cmake g++ pkg-config qt6-base-dev qt6-base-dev-tools dpkg-dev file \
+ensure_packages cmake g++ pkg-config qt6-base-dev qt6-base-dev-tools libgif-dev dpkg-dev file \
     || { echo "build_package.sh: package installation failed" >&2; exit 1; }
 
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQUINTAPE_TESTS=OFF -DQUINTAPE_BENCH=OFF

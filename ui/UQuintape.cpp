@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/MenuKeys.h"
 #include "platform/SysUtils.h"
+#include "ui/MainWindowShapes.h"
 #include "view/TapePicture.h"
 
 TForm1* Form1 = nullptr;
@@ -44,8 +45,7 @@ void TForm1::CreateControls() {
     QWidget* client = Client();
 
     Memo1 = new TMemo(client);
-    Memo1->setGeometry(16, 32, 137, 257);
-    Memo1->setFont(LayoutFont(QStringLiteral("Courier"), 12));
+    ShapeProgramBox(Memo1);
     // So that every file the program writes, Load takes again.
     Memo1->LimitFileSize(MaxProgramFileSize,
                          [this](const QString& Text) { return SavedSize(Text, ProgramFormat); });
@@ -61,7 +61,7 @@ void TForm1::CreateControls() {
     OnClick(Button1, [this](TObject* Sender) { Button1Click(Sender); });
 
     ScrollBox1 = new TScrollBox(client);
-    ScrollBox1->setGeometry(176, 0, 409, 369);
+    ScrollBox1->setGeometry(176, 0, TapeViewWidth, TapeViewHeight);
     ScrollBox1->setFocusPolicy(Qt::NoFocus);
     ScrollBox1->setAccessibleName(QStringLiteral("Tape view"));
 
@@ -136,7 +136,7 @@ void TForm1::FormCreate(TObject*) {
     FileName = NewProgramName;
 
     Image1->SetWidth(ScrollBox1->width() - 20);
-    Image1->SetHeight(3000);
+    Image1->SetHeight(TapePictureHeight);
     Image2->SetTop(Image1->Top());
     Image2->SetLeft(Image1->Left());
     Image2->SetWidth(Image1->Width());

@@ -1,0 +1,168 @@
+#include "cli/Check.h"
+
+#include "platform/AnsiText.h"
+
+#include <memory>
+
+const char* VerdictKey(TVerdict Verdict) {
+    switch (Verdict) {
+    case TVerdict::Pass:
+        return "pass";
+    case TVerdict::Wrong:
+        return "wrong";
+    case TVerdict::Overflow:
+        return "overflow";
+    case TVerdict::Loops:
+        return "loops";
+    case TVerdict::ParseError:
+        return "parse-error";
+    case TVerdict::Unreadable:
+        return "unreadable";
+    case TVerdict::NoTapes:
+        return "no-tapes";
+    case TVerdict::NoResult:
+        return "no-result";
+    case TVerdict::NoState:
+        return "no-state";
+    case TVerdict::TapeTooLong:
+        return "tape-too-long";
+    case TVerdict::Halted:
+        return "halt";
+    }
+    return "";
+}
+
+const char* VerdictText(TVerdict Verdict) {
+    switch (Verdict) {
+    case TVerdict::Pass:
+        return "pass";
+    case TVerdict::Wrong:
+        return "wrong result";
+    case TVerdict::Overflow:
+        return "halted by overflow";
+    case TVerdict::Loops:
+        return "did not halt";
+    case TVerdict::ParseError:
+        return "does not parse";
+    case TVerdict::Unreadable:
+        return "cannot be read";
+    case TVerdict::NoTapes:
+        return "no *tape: lines";
+    case TVerdict::NoResult:
+        return "no *result: line";
+    case TVerdict::NoState:
+        return "no *state: line";
+    case TVerdict::TapeTooLong:
+        return "tape too long";
+    case TVerdict::Halted:
+        return "halted";
+    }
+    return "";
+}
+
+bool ParseFile(const TProgramFile& File, TMachine& Machine, QString& Message, int& Line) {
+    AnsiString message;
+    Line = 0;
+    if (Machine.ParseProgram(File.Rows, message))
+        return true;
+    Message = FromAnsi(message);
+    // "Error in Line N" counts the box's rows, which a wrapped line makes
+    // differ from the file's lines.
+    const QString prefix = QStringLiteral("Error in Line ");
+    if (Message.startsWith(prefix)) {
+        const int row = Message.mid(prefix.size()).toInt();
+        if (row >= 1 && row <= static_cast<int>(File.RowLines.size()))
+            Line = File.RowLines[row - 1];
+        const QString note = WrapNote(File, row);
+        if (!note.isEmpty())
+            Message += QStringLiteral(" (") + note + u')';
+    }
+    return false;
+}
+
+namespace {
+
+TTapeReport FileReport(const TProgramFile& File, TVerdict Verdict, const QString& Message) {
+    TTapeReport report;
+    report.File = File.Path;
+    report.Verdict = Verdict;
+    report.Message = Message;
+    return report;
+}
+
+// A wrapped row that parsed is an instruction the student does not see.
+QString AnyWrapNote(const TProgramFile& File) {
+    return WrapNote(File, static_cast<int>(File.Rows.size()));
+}
+
+} // namespace
+
+std::vector<TTapeReport> CheckFile(const TProgramFile& File, std::int64_t MaxSteps) {
+    if (!File.Readable)
+        return {FileReport(File, TVerdict::Unreadable, File.Refusal)};
+    if (File.Tapes.empty())
+        return {FileReport(File, TVerdict::NoTapes,
+                           QStringLiteral("the file has no *tape: lines to check"))};
+
+    auto machine = std::make_unique<TMachine>();
+    QString parseMessage;
+    int parseLine = 0;
+    const bool parsed = ParseFile(File, *machine, parseMessage, parseLine);
+    const QString wrapNote = parsed ? AnyWrapNote(File) : QString();
+
+    std::vector<TTapeReport> reports;
+    for (const TTapeCheck& check : File.Tapes) {
+        TTapeReport report;
+        report.File = File.Path;
+        report.Line = check.Line;
+        report.Tape = check.Tape;
+        report.HasTape = true;
+        const std::vector<AnsiString> cells = TapeCells(check.Tape);
+        if (!check.HasResult) {
+            report.Verdict = TVerdict::NoResult;
+            report.Message = QStringLiteral("no *result: line follows this *tape: line");
+        } else if (cells.size() >= static_cast<std::size_t>(TMachine::MaxCells)) {
+            report.Verdict = TVerdict::TapeTooLong;
+            report.Message = QStringLiteral("%1 cells; Set > Table takes at most %2")
+                                 .arg(cells.size())
+                                 .arg(TMachine::MaxCells - 1);
+        } else if (!check.HasState) {
+            report.Verdict = TVerdict::NoState;
+            report.Message = QStringLiteral("no *state: line names the initial state");
+        } else if (!parsed) {
+            report.Verdict = TVerdict::ParseError;
+            report.Message = parseMessage;
+            if (parseLine > 0)
+                report.Line = parseLine;
+        } else {
+            machine->ResetTape(ToAnsi(check.State), cells);
+            const TRunResult run = RunMachine(*machine, MaxSteps);
+            report.Steps = run.Steps;
+            report.Final = TapeText(*machine);
+            report.State = FromAnsi(machine->State());
+            report.Head = machine->HeadPos();
+            switch (run.End) {
+            case TRunEnd::Halt:
+                if (ResultText(*machine) == check.Result) {
+                    report.Verdict = TVerdict::Pass;
+                } else {
+                    report.Verdict = TVerdict::Wrong;
+                    report.Message = QStringLiteral("expected %1").arg(check.Result);
+                }
+                break;
+            case TRunEnd::Overflow:
+                report.Verdict = TVerdict::Overflow;
+                report.Message = QStringLiteral("Table Overflow!!");
+                break;
+            case TRunEnd::StepLimit:
+                report.Verdict = TVerdict::Loops;
+                report.Message = QStringLiteral("did not halt within %1 steps").arg(MaxSteps);
+                break;
+            }
+            if (!Passed(report.Verdict) && !wrapNote.isEmpty())
+                report.Message += QStringLiteral("; ") + wrapNote;
+        }
+        reports.push_back(std::move(report));
+    }
+    return reports;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// A program file as the window would take it: read by Load, put into the
+// program box, whose rows go to the parser; and the checks its comments ask
+// for (*state:, *tape:, *result: lines).
+#include "machine/AnsiString.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TMemo;
+
+// One *tape: line and what its run is to give.
+struct TTapeCheck {
+    int Line = 0; // of the *tape: line in the file, from 1
+    QString Tape; // one symbol a character
+    bool HasResult = false;
+    QString Result; // the *result: line that follows it
+    bool HasState = false;
+    QString State; // the *state: line before it (or else the first one after)
+};
+
+struct TProgramFile {
+    QString Path;
+    bool Readable = false;
+    QString Refusal; // why Load refuses the file, as its error box says
+    // The rows the box hands to the parser, at most as many as the parser
+    // reads, and for each the file's line it comes from (from 1).
+    std::vector<AnsiString> Rows;
+    std::vector<int> RowLines;
+    std::vector<TTapeCheck> Tapes;
+};
+
+// Reads program files through a program box of the window's size and font
+// that is never shown. Needs the application object.
+class TProgramReader {
+public:
+    TProgramReader();
+    ~TProgramReader();
+    TProgramReader(const TProgramReader&) = delete;
+    TProgramReader& operator=(const TProgramReader&) = delete;
+
+    TProgramFile Read(const QString& Path) const;
+    // The rows of a text (lines separated by "\n") as the box shows them.
+    void SplitRows(const QString& Text, TProgramFile& File) const;
+
+private:
+    std::unique_ptr<TMemo> FBox;
+};
+
+// The cells of a tape written one symbol a character.
+std::vector<AnsiString> TapeCells(const QString& Tape);
+
+// Where a faulty row's file line, or a line before it, is wider than the
+// box: "line N is wider than the program box and wraps"; else empty. Row is
+// counted from 1, as the parser's message counts it.
+QString WrapNote(const TProgramFile& File, int Row);
