@@ -81,10 +81,10 @@ std::vector<TStudentFile> StudentFiles() {
          "* a comment far too wide\n" + Head + Appends,
          {TVerdict::ParseError},
          "line 1 is wider than the program box and wraps"},
-        {"g_mixed_breaks.txt",
-         Head + "a 1 1 a R\r\na B 1 h L\n",
+        {"g_broken_utf8.txt",
+         "\xEF\xBB\xBF" + Head + "a 1 1 a R\r\na \xFF 1 h L\r\n",
          {TVerdict::Unreadable},
-         "g_mixed_breaks.txt"},
+         "is not UTF-8: the bytes FF are no character"},
         {"h_no_tapes.txt", "*state: a\n" + Appends, {TVerdict::NoTapes}, "no *tape: lines"},
         {"i_no_result.txt",
          "*state: a\n*tape: 11\n*tape: 1\n*result: 11\n" + Appends,
@@ -105,7 +105,9 @@ std::vector<TStudentFile> StudentFiles() {
          {TVerdict::NoState},
          "no *state: line"},
         // The most Load takes, on one line.
-        {"o_one_long_line.txt", std::string(4 * 1024 * 1024, 'x'), {TVerdict::NoTapes}, ""},
+        // The window's box would freeze on it; Load refuses it, naming the line.
+        {"o_one_long_line.txt", std::string(4 * 1024 * 1024, 'x'), {TVerdict::Unreadable},
+         "Line 1 has 4194304 characters"},
     };
 }
 
@@ -160,7 +162,7 @@ TEST_F(StudentFilesTest, TheFolderIsCheckedToTheEnd) {
     std::size_t at = 0;
     for (const char* name :
          {"a_pass.txt", "b_wrong.txt", "c_overflow.txt", "d_loops.txt", "e_parse.txt",
-          "f_wraps.txt", "g_mixed_breaks.txt", "h_no_tapes.txt", "i_no_result.txt",
+          "f_wraps.txt", "g_broken_utf8.txt", "h_no_tapes.txt", "i_no_result.txt",
           "j_long_tape.txt", "k_601_lines.txt", "l_empty.txt", "m_binary.txt", "n_no_state.txt",
           "o_one_long_line.txt", "p_pipe.txt"}) {
         at = run.Out.find(name, at);
@@ -168,7 +170,7 @@ TEST_F(StudentFilesTest, TheFolderIsCheckedToTheEnd) {
     }
     EXPECT_EQ(CountOf(run.Out, "  pass: "), 2) << run.Out;
     EXPECT_EQ(CountOf(run.Out, "p_pipe.txt"), 2) << run.Out; // the path and Load's reason
-    EXPECT_EQ(CountOf(run.Out, "cannot be read"), 3) << run.Out;
+    EXPECT_EQ(CountOf(run.Out, "cannot be read"), 4) << run.Out;
 }
 
 struct TStatusCase {
@@ -201,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TStatusCase{"ExamplesPass", {"@"}, 0, ""},
         TStatusCase{"OneWrongFails", {"%a_pass.txt", "%b_wrong.txt"}, 1, ""},
-        TStatusCase{"UnreadableFails", {"%g_mixed_breaks.txt"}, 1, ""},
+        TStatusCase{"UnreadableFails", {"%g_broken_utf8.txt"}, 1, ""},
         TStatusCase{"RunHalts", {"--state", "a", "--tape", "11", "%a_pass.txt"}, 0, ""},
         TStatusCase{"RunLoops",
                     {"--state", "a", "--tape", "11", "--max-steps", "100", "%d_loops.txt"},
