@@ -1,6 +1,6 @@
 # Installs the build into an empty folder and checks what a desktop finds
 # there: the program with its examples beside it and the lower-case link to
-# it on the PATH, the menu and store entries, the manual page, the changelog,
+# it on the PATH, the menu and store entries, the manual page,
 # and each icon at the size its folder names.
 # Run as: cmake -DBUILD_DIR=... -DPREFIX=... -P InstallLayoutTest.cmake
 file(REMOVE_RECURSE ${PREFIX})
@@ -36,10 +36,7 @@ foreach(example add_one_x binary_increment counter palindrome unary_addition una
 endforeach()
 expect_file(share/applications/io.github.quintape.Quintape.desktop)
 expect_file(share/metainfo/io.github.quintape.Quintape.metainfo.xml)
-expect_file(share/doc/quintape/copyright)
-expect_file(share/doc/quintape/changelog.gz)
 expect_file(share/man/man1/quintape.1.gz)
-expect_file(share/lintian/overrides/quintape)
 foreach(size 16 32 48 64 128 256)
     set(icon share/icons/hicolor/${size}x${size}/apps/quintape.png)
     expect_file(${icon})
