@@ -1,7 +1,7 @@
 # Installs the build into an empty folder and checks what a desktop finds
 # there: the program with its examples beside it and the lower-case link to
 # it on the PATH, the command quintape-run, the menu and store entries, the
-# manual pages, the changelog, and each icon at the size its folder names.
+# manual pages, and each icon at the size its folder names.
 # Run as: cmake -DBUILD_DIR=... -DPREFIX=... -P InstallLayoutTest.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -37,12 +37,9 @@ foreach(example add_one_x binary_increment counter palindrome unary_addition una
 endforeach()
 expect_file(share/applications/io.github.quintape.Quintape.desktop)
 expect_file(share/metainfo/io.github.quintape.Quintape.metainfo.xml)
-expect_file(share/doc/quintape/copyright)
-expect_file(share/doc/quintape/changelog.gz)
 expect_file(share/man/man1/quintape.1.gz)
 expect_file(bin/quintape-run)
 expect_file(share/man/man1/quintape-run.1.gz)
-expect_file(share/lintian/overrides/quintape)
 foreach(size 16 32 48 64 128 256)
     set(icon share/icons/hicolor/${size}x${size}/apps/quintape.png)
     expect_file(${icon})

@@ -1,7 +1,8 @@
-# Builds the Debian package as tools/build_package.sh does, from a Release
-# build of its own in WORK_DIR, and runs lintian on it: no error, warning,
-# informational, pedantic or experimental tag may remain (the overrides the
-# package ships hold the deliberate ones). Skipped where lintian is missing.
+# Builds the Debian source and binary packages as tools/build_package.sh does,
+# into WORK_DIR, and runs lintian on them: on the binary package no error,
+# warning, informational, pedantic or experimental tag may remain (the
+# overrides it ships hold the deliberate ones); on the source package no
+# error or warning. Skipped where lintian is missing.
 # Run as: cmake -DSOURCE_DIR=... -DWORK_DIR=... -P LintianTest.cmake
 find_program(LINTIAN lintian)
 if(NOT LINTIAN)
@@ -9,24 +10,20 @@ if(NOT LINTIAN)
     return()
 endif()
 
-cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 macro(run step)
-    execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK_DIR}
+    execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${SOURCE_DIR}
         RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "${step} failed (${result}):\n${output}")
     endif()
 endmacro()
 
-file(MAKE_DIRECTORY ${WORK_DIR})
-run("configuring the Release build" ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}
-    -DCMAKE_BUILD_TYPE=Release -DQUINTAPE_TESTS=OFF -DQUINTAPE_BENCH=OFF
-    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
-run("the Release build" ${CMAKE_COMMAND} --build ${WORK_DIR} -j ${cores})
+run("building the packages" ${SOURCE_DIR}/tools/build_package.sh ${WORK_DIR})
 
 # The binary cannot show fortification when no call needs it (the package
 # overrides lintian's tag for that), so the compile commands must.
-file(READ ${WORK_DIR}/compile_commands.json commands)
+file(GLOB commands_file ${WORK_DIR}/quintape-*/obj-*/compile_commands.json)
+file(READ ${commands_file} commands)
 string(JSON count LENGTH "${commands}")
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
@@ -38,15 +35,18 @@ foreach(i RANGE ${last})
         endif()
     endforeach()
 endforeach()
-file(GLOB old ${WORK_DIR}/quintape_*.deb)
-if(old)
-    file(REMOVE ${old})
-endif()
-run("cpack" cpack -G DEB)
+
 file(GLOB package ${WORK_DIR}/quintape_*.deb)
-run("lintian" ${LINTIAN} --info --display-experimental --pedantic --tag-display-limit 0
-    --fail-on error,warning,info,pedantic,experimental ${package})
+run("lintian on the binary package" ${LINTIAN} --info --display-experimental --pedantic
+    --tag-display-limit 0 --fail-on error,warning,info,pedantic,experimental ${package})
 if(output MATCHES "(^|\n)[EWIPX]: ")
+    message(FATAL_ERROR "lintian found:\n${output}")
+endif()
+message("${output}")
+file(GLOB source ${WORK_DIR}/quintape_*.dsc)
+run("lintian on the source package" ${LINTIAN} --info --display-experimental --pedantic
+    --tag-display-limit 0 --fail-on error,warning ${source})
+if(output MATCHES "(^|\n)[EW]: ")
     message(FATAL_ERROR "lintian found:\n${output}")
 endif()
 message("${output}")
