@@ -23,5 +23,6 @@ git ls-files -z -- . ':!:debian' | tar --null -T - -cf - | tar -xf - -C "$tree"
 tar -C "$out" --sort=name --owner=0 --group=0 --numeric-owner -cJf \
     "$out/quintape_$upstream.orig.tar.xz" "quintape-$upstream"
 git ls-files -z -- debian | tar --null -T - -cf - | tar -xf - -C "$tree"
+export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=$(nproc)}"
 (cd "$tree" && dpkg-buildpackage -us -uc)
 ls -l "$out"/*.deb "$out"/*.changes
