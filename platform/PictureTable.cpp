@@ -1,6 +1,7 @@
 #include "platform/PictureTable.h"
 
 #include "platform/AccessiblePicture.h"
+#include "platform/ReaderEvents.h"
 
 #include <QAccessible>
 #include <QHash>
@@ -15,8 +16,6 @@ QHash<const QObject*, TPictureTable*>& Tables() {
     static QHash<const QObject*, TPictureTable*> tables;
     return tables;
 }
-
-TPictureTable::TWatcher Watcher = nullptr;
 
 int CellIndex(TTableCell Cell, int Columns) {
     return Cell.Row * Columns + Cell.Column;
@@ -47,17 +46,15 @@ TPictureTable* TPictureTable::Of(const QObject* Picture) {
 }
 
 void TPictureTable::Watch(TWatcher W) {
-    Watcher = W;
+    WatchReaderEvents(W);
 }
 
 bool TPictureTable::Listened() {
-    return Watcher != nullptr || QAccessible::isActive();
+    return ReadersListen();
 }
 
 void TPictureTable::Tell(QAccessibleEvent& Event) {
-    if (Watcher != nullptr)
-        Watcher(&Event);
-    QAccessible::updateAccessibility(&Event);
+    TellReaders(Event);
 }
 
 void TPictureTable::Changed() {

@@ -1,6 +1,7 @@
 // The tape picture as a screen reader reads it, through Qt's accessibility.
 #include "UiTestSupport.h"
 
+#include "platform/Announcement.h"
 #include "platform/PictureTable.h"
 
 #include <QAccessible>
@@ -189,6 +190,7 @@ protected:
     void SetUp() override {
         TapeTableTest::SetUp();
         Events().clear();
+        Spoken().clear();
         TPictureTable::Watch(&Record);
     }
     void TearDown() override {
@@ -202,6 +204,11 @@ protected:
         bool Busy;
         qint64 AtMs;
     };
+    // What the end-of-run line was told to readers, in order.
+    static std::vector<QString>& Spoken() {
+        static std::vector<QString> spoken;
+        return spoken;
+    }
     static std::vector<TEvent>& Events() {
         static std::vector<TEvent> events;
         return events;
@@ -211,6 +218,14 @@ protected:
         return clock;
     }
     static void Record(QAccessibleEvent* Event) {
+        if (auto* line = dynamic_cast<TAnnouncement*>(Event->object())) {
+            // Readers speak it when it shows, by its name and role.
+            QAccessibleInterface* object = QAccessible::queryAccessibleInterface(line);
+            EXPECT_EQ(object->role(), QAccessible::Notification);
+            if (Event->type() == QAccessible::ObjectShow)
+                Spoken().push_back(object->text(QAccessible::Name));
+            return;
+        }
         if (Form1 == nullptr || Event->object() != Form1->Image1)
             return;
         QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(Form1->Image1);
@@ -283,6 +298,87 @@ TEST_F(TapeEventsTest, StopAndSetTableAreToldAtOnce) {
     Events().clear();
     Form1->Button2->click();
     EXPECT_TRUE(Events().empty());
+}
+
+// Every way a run ends is spoken once, with the state, the head's cell as the
+// description counts it, and the steps shown since Start.
+TEST_F(TapeEventsTest, EveryEndOfARunIsSpokenOnce) {
+    struct TCase {
+        const char* Name;
+        QStringList Program;
+        std::function<void()> End;
+        QString Expected;
+    };
+    auto stopAfterThree = [this](std::function<void()> Stop) {
+        return [this, Stop] {
+            ASSERT_TRUE(WaitUntil([this] { return Machine().HeadPos() >= 3; }));
+            Stop();
+        };
+    };
+    auto wait = [this] { ASSERT_TRUE(WaitForHalt()); };
+    // Cancel leaves the machine as it was.
+    auto cancelDialog = [](QAction* Item) {
+        return [Item] {
+            TModalScript script;
+            script.Press(mrCancel);
+            Item->trigger();
+        };
+    };
+    const std::vector<TCase> cases{
+        {"halt",
+         {"q0 B 1 q1 R", "q1 B 2 q2 L"},
+         wait,
+         QStringLiteral("Halted in state q2, head on cell 1, 2 steps")},
+        {"one step",
+         {"q0 B 1 q1 R"},
+         wait,
+         QStringLiteral("Halted in state q1, head on cell 2, 1 step")},
+        {"overflow",
+         {"q0 B 1 q0 R"},
+         [this] {
+             TModalScript script;
+             script.Press(mrOk);
+             ASSERT_TRUE(WaitForHalt());
+         },
+         QStringLiteral("Table overflow in state q0, head on cell 599, 598 steps")},
+        {"stop", {"q0 B 1 q0 R"}, stopAfterThree([] { Form1->Button2->click(); }), {}},
+        {"set table", {"q0 B 1 q0 R"}, stopAfterThree(cancelDialog(Form1->Table1)), {}},
+        {"set timer", {"q0 B 1 q0 R"}, stopAfterThree(cancelDialog(Form1->Timer2)), {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetTable(QStringLiteral("q0"), QString());
+        TypeProgram(c.Program);
+        Spoken().clear();
+        Events().clear();
+        Form1->Button1->click();
+        c.End();
+        ASSERT_FALSE(Form1->Timer1->Enabled());
+        ASSERT_EQ(Spoken().size(), 1u);
+        const int head = Machine().HeadPos() + 1;
+        const QString expected =
+            !c.Expected.isEmpty()
+                ? c.Expected
+                : QStringLiteral("%1 in state q0, head on cell %2, %3 steps")
+                      .arg(QLatin1String(c.Name) == "stop"        ? "Stopped"
+                           : QLatin1String(c.Name) == "set table" ? "Stopped by Set Table"
+                                                                  : "Stopped by Set Timer")
+                      .arg(head)
+                      .arg(head - 1);
+        EXPECT_EQ(Spoken().front(), expected);
+        // Spoken after the picture has said it is no longer busy.
+        EXPECT_EQ(Events().back().Type, QAccessible::StateChanged);
+        EXPECT_FALSE(Events().back().Busy);
+    }
+
+    // Stop, Set > Table and Set > Timer with no run going end nothing.
+    Spoken().clear();
+    Form1->Button2->click();
+    TModalScript script;
+    script.Press(mrCancel).Press(mrCancel);
+    Form1->Table1->trigger();
+    Form1->Timer2->trigger();
+    EXPECT_TRUE(Spoken().empty());
 }
 
 } // namespace
