@@ -58,19 +58,25 @@ void TPictureTable::Tell(QAccessibleEvent& Event) {
 }
 
 void TPictureTable::Changed() {
-    FLastTold.restart();
     FCursor = FContent.Marked();
+    FPicture->update();
+    TellChanges();
+    if (FPicture->hasFocus())
+        TellFocus();
+}
+
+void TPictureTable::TellChanges() {
+    FLastTold.restart();
     if (!Listened())
         return;
     QAccessibleEvent description(FPicture, QAccessible::DescriptionChanged);
     Tell(description);
     QAccessibleEvent data(FPicture, QAccessible::VisibleDataChanged);
     Tell(data);
+    const TTableCell marked = FContent.Marked();
     QAccessibleEvent selection(FPicture, QAccessible::Selection);
-    selection.setChild(CellIndex(FCursor, FContent.Columns()));
+    selection.setChild(CellIndex(marked, FContent.Columns()));
     Tell(selection);
-    if (FPicture->hasFocus())
-        TellFocus();
 }
 
 void TPictureTable::BusyMayHaveChanged() {
@@ -96,6 +102,7 @@ void TPictureTable::TellFocus() {
 
 void TPictureTable::MoveCursor(TTableCell To) {
     FCursor = To;
+    FPicture->update(); // its outline moves along
     for (QWidget* w = FPicture->parentWidget(); w != nullptr; w = w->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(w);
         if (area == nullptr || area->widget() == nullptr)
@@ -113,8 +120,8 @@ void TPictureTable::MoveCursor(TTableCell To) {
 bool TPictureTable::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched != FPicture)
         return false;
+    // Coming back, the reader finds the cursor where it was left.
     if (Event->type() == QEvent::FocusIn) {
-        FCursor = FContent.Marked();
         TellFocus();
         return false;
     }
@@ -157,6 +164,11 @@ bool TPictureTable::eventFilter(QObject* Watched, QEvent* Event) {
         break;
     case Qt::Key_End:
         to = control ? last : rowStart + cols - 1;
+        break;
+    case Qt::Key_H:
+        if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+            return false;
+        to = CellIndex(FContent.Marked(), cols);
         break;
     default:
         return false;

@@ -161,7 +161,7 @@ void TForm1::FormPaint(TObject*) {
         Image1->SetHeight(picture.Height);
     Image1->Canvas().Draw(picture.Ops);
     ShownTape.ShowAll(Machine);
-    TapeTable->Changed();
+    TapeTable->Redrawn();
 }
 
 // Composes the step off screen, follows the head, and shows the result in

@@ -184,6 +184,61 @@ TEST_F(TapeTableTest, ArrowKeysMoveTheReadingCursorAndScrollTheView) {
     EXPECT_EQ(SelectedCell(), std::make_pair(0, 0)); // the head stays marked
 }
 
+// The reading cursor is the user's: a run leaves it where it was put, leaving
+// the picture and coming back finds it there, and H brings it to the head.
+TEST_F(TapeTableTest, TheReadingCursorStaysWhereTheUserPutItAndHGoesToTheHead) {
+    SetTable(QStringLiteral("q0"), QStringLiteral("a\nb\nc"));
+    Form1->Image1->setFocus();
+    auto press = [](Qt::Key Key) {
+        QKeyEvent event(QEvent::KeyPress, Key, Qt::NoModifier);
+        QCoreApplication::sendEvent(Form1->Image1, &event);
+    };
+    auto cursor = [this] {
+        QAccessibleInterface* cell = Picture()->focusChild();
+        return cell ? cell->tableCellInterface()->rowIndex() * 12 +
+                          cell->tableCellInterface()->columnIndex()
+                    : -1;
+    };
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    ASSERT_EQ(cursor(), 2);
+    EXPECT_EQ(Picture()->focusChild()->text(QAccessible::Description), QStringLiteral("cell 3"));
+
+    TypeProgram({"q0 a a q0 R", "q0 b b q0 R", "q0 c c q0 R", "q0 B 1 q0 R"});
+    Form1->Button1->click();
+    bool moved = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        moved = moved || cursor() != 2;
+        return Machine().HeadPos() >= 30;
+    }));
+    EXPECT_FALSE(moved);
+    Form1->Button2->click();
+    EXPECT_EQ(cursor(), 2);
+
+    Form1->Button2->setFocus();
+    Form1->Image1->setFocus();
+    EXPECT_EQ(cursor(), 2);
+
+    const int head = Machine().HeadPos();
+    press(Qt::Key_H);
+    EXPECT_EQ(cursor(), head);
+    QAccessibleInterface* cell = Picture()->focusChild();
+    EXPECT_EQ(cell->text(QAccessible::Name), QString());
+    EXPECT_EQ(cell->text(QAccessible::Description),
+              QStringLiteral("cell %1, head, state q0, blank").arg(head + 1));
+    // Its row is in view, as with the arrow keys.
+    const int top = Form1->ScrollBox1->VertPosition();
+    const QRect area = Form1->Image1->geometry();
+    EXPECT_LE(top, area.top() + Table()->cellAt(head / 12, 0)->rect().height() + 60 * (head / 12));
+    press(Qt::Key_Left);
+    EXPECT_EQ(Picture()->focusChild()->text(QAccessible::Description),
+              QStringLiteral("cell %1").arg(head));
+
+    // A new tape starts the cursor again on the head's cell.
+    SetTable(QStringLiteral("q0"), QStringLiteral("a"));
+    EXPECT_EQ(cursor(), 0);
+}
+
 // Counts what the picture tells readers.
 class TapeEventsTest : public TapeTableTest {
 protected:
