@@ -1,11 +1,15 @@
 #include "platform/MenuKeys.h"
 
+#include "platform/ReaderEvents.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QTimer>
 
 namespace {
 
@@ -50,6 +54,17 @@ protected:
             (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier));
 
         if (auto* menu = qobject_cast<QMenu*>(widget); menu && Owns(menu)) {
+            // Qt moves to the neighbouring menu, or closes this one, itself;
+            // readers hear where that left the focus once it is settled.
+            if (mods == Qt::NoModifier &&
+                (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+                QTimer::singleShot(0, this, [this] { TellOpenMenuItem(); });
+                return false;
+            }
+            if (mods == Qt::NoModifier && key->key() == Qt::Key_Escape) {
+                QTimer::singleShot(0, this, [this] { TellBarFocus(); });
+                return false;
+            }
             const QChar letter = TypedLetter(key);
             return !letter.isNull() &&
                    (mods == Qt::NoModifier || alt || mods == Qt::ShiftModifier) &&
@@ -89,6 +104,36 @@ private:
     void OpenFirstMenu() {
         if (!FBar->actions().isEmpty())
             FBar->setActiveAction(FBar->actions().first());
+    }
+
+    // A menu that opens by Left or Right has its first item highlighted
+    // without telling readers, and the menu that closed has just handed the
+    // focus back to the window's control: readers hear last of the item.
+    void TellOpenMenuItem() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || !Owns(menu) || !ReadersListen())
+            return;
+        QAction* item = menu->activeAction();
+        if (item == nullptr)
+            return;
+        QAccessibleEvent focus(menu, QAccessible::Focus);
+        focus.setChild(static_cast<int>(menu->actions().indexOf(item)));
+        TellReaders(focus);
+    }
+
+    // After Esc: the menu's title stays highlighted on the bar, or, when the
+    // bar has let go, the focus is back on the control it came from.
+    void TellBarFocus() {
+        if (QApplication::activePopupWidget() != nullptr || !ReadersListen())
+            return;
+        if (QAction* title = FBar->activeAction()) {
+            QAccessibleEvent focus(FBar, QAccessible::Focus);
+            focus.setChild(static_cast<int>(FBar->actions().indexOf(title)));
+            TellReaders(focus);
+        } else if (QWidget* control = QApplication::focusWidget()) {
+            QAccessibleEvent focus(control, QAccessible::Focus);
+            TellReaders(focus);
+        }
     }
 
     static bool ChooseItem(QMenu* Menu, QChar Letter) {

@@ -7,7 +7,7 @@
 #
 # Usage: tools/orca_check.sh QUINTAPE LOGFILE
 #
-# The run: the binary counter of examples/counter.txt, Set > Table with state
+# First the menus by keyboard (F10, Right, Left, Esc, Esc). The run: the binary counter of examples/counter.txt, Set > Table with state
 # r and the tape #00000, Set > Timer 5; the tape picture focused and its
 # reading cursor put on the third cell; Start, and back to the picture during
 # the run; after the halt Right (the cursor goes on from where it was) and H
@@ -82,6 +82,8 @@ xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --syn
 sleep 2
 
 key() { xdotool key --clearmodifiers "$@"; sleep 0.6; }
+# The menus: F10, Right to Set, Left back to File, Esc, Esc.
+for k in F10 Right Left Escape Escape; do key "$k"; done
 # The program box has the focus: the binary counter of the examples.
 for line in "r # # r R" "r 0 0 r R" "r 1 1 r R" "r B B i L" "i 1 0 i L" "i 0 1 l L" \
     "i # # e R" "e 0 B e R" "e B B h R" "l 0 0 l L" "l 1 1 l L" "l # # r R"; do
