@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 
 namespace {
@@ -23,6 +24,23 @@ public:
         if (Hint == SH_MenuBar_AltKeyNavigation)
             return 1;
         return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+
+    // The title that has the keyboard's focus on the bar (Alt alone, or Esc
+    // out of a menu) is drawn as the style draws the title of an open menu;
+    // some styles draw it no differently from the others, and then nothing
+    // on screen shows where the focus is.
+    void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                     const QWidget* Widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
+        if (Element == CE_MenuBarItem && item != nullptr && Widget != nullptr &&
+            Widget->hasFocus() && (item->state & State_Selected)) {
+            QStyleOptionMenuItem focused = *item;
+            focused.state |= State_Sunken;
+            QProxyStyle::drawControl(Element, &focused, Painter, Widget);
+            return;
+        }
+        QProxyStyle::drawControl(Element, Option, Painter, Widget);
     }
 };
 

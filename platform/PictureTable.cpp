@@ -1,6 +1,7 @@
 #include "platform/PictureTable.h"
 
 #include "platform/AccessiblePicture.h"
+#include "platform/FocusOverlay.h"
 #include "platform/ReaderEvents.h"
 
 #include <QAccessible>
@@ -24,7 +25,7 @@ int CellIndex(TTableCell Cell, int Columns) {
 } // namespace
 
 TPictureTable::TPictureTable(QWidget* Picture, const TPictureTableContent& Content)
-    : QObject(Picture), FPicture(Picture), FContent(Content) {
+    : QObject(Picture), FPicture(Picture), FOverlay(new TFocusOverlay(Picture)), FContent(Content) {
     InstallAccessiblePictureFactory();
     Tables().insert(Picture, this);
     // Qt keeps the first interface made for a widget; one made while the
@@ -34,6 +35,7 @@ TPictureTable::TPictureTable(QWidget* Picture, const TPictureTableContent& Conte
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
     FPicture->setFocusPolicy(Qt::TabFocus);
     FPicture->installEventFilter(this);
+    ShowCursor();
     FLastTold.start();
 }
 
@@ -59,7 +61,7 @@ void TPictureTable::Tell(QAccessibleEvent& Event) {
 
 void TPictureTable::Changed() {
     FCursor = FContent.Marked();
-    FPicture->update();
+    ShowCursor();
     TellChanges();
     if (FPicture->hasFocus())
         TellFocus();
@@ -92,6 +94,10 @@ void TPictureTable::BusyMayHaveChanged() {
     Tell(event);
 }
 
+void TPictureTable::ShowCursor() {
+    FOverlay->SetOutline(FContent.CellArea(FCursor));
+}
+
 void TPictureTable::TellFocus() {
     if (!Listened())
         return;
@@ -102,7 +108,7 @@ void TPictureTable::TellFocus() {
 
 void TPictureTable::MoveCursor(TTableCell To) {
     FCursor = To;
-    FPicture->update(); // its outline moves along
+    ShowCursor();
     for (QWidget* w = FPicture->parentWidget(); w != nullptr; w = w->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(w);
         if (area == nullptr || area->widget() == nullptr)

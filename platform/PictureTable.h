@@ -12,6 +12,7 @@
 #include <QString>
 
 class QAccessibleEvent;
+class TFocusOverlay;
 class QWidget;
 
 struct TTableCell {
@@ -93,7 +94,10 @@ private:
     void MoveCursor(TTableCell To);
     void TellFocus();
 
+    void ShowCursor();
+
     QWidget* FPicture;
+    TFocusOverlay* FOverlay;
     const TPictureTableContent& FContent;
     TTableCell FCursor;
     bool FToldBusy = false;

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,43 @@ TEST_F(MenuKeysTest, AltAloneFocusesTheMenuBarAndALetterOpensAMenu) {
     Press(Form1->MainMenu1, Qt::Key_H, Qt::NoModifier, QStringLiteral("h"));
     EXPECT_EQ(OpenMenu(), Form1->Help1);
     EXPECT_TRUE(Form1->Memo1->Text().isEmpty());
+}
+
+// The title that has the focus on the bar is highlighted, after Alt alone as
+// after Esc out of a menu; with the focus elsewhere no title is.
+TEST_F(MenuKeysTest, TheFocusedTitleIsHighlighted) {
+    QMenuBar* bar = Form1->MainMenu1;
+    const QColor highlight = bar->palette().color(QPalette::Active, QPalette::Highlight);
+    auto highlighted = [&](QMenu* Menu) {
+        const QImage shot = bar->grab().toImage();
+        const QRect title = bar->actionGeometry(Menu->menuAction());
+        int n = 0;
+        for (int y = title.top(); y <= title.bottom(); ++y)
+            for (int x = title.left(); x <= title.right(); ++x)
+                n += shot.pixelColor(x, y) == highlight;
+        return n > title.width() * title.height() / 2;
+    };
+    EXPECT_FALSE(highlighted(Form1->File1));
+
+    QKeyEvent check(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(Form1, &check);
+    Press(Form1->Memo1, Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_TRUE(bar->hasFocus());
+    EXPECT_TRUE(highlighted(Form1->File1));
+    EXPECT_FALSE(highlighted(Form1->Set1));
+    Press(bar, Qt::Key_Right, Qt::NoModifier);
+    EXPECT_TRUE(highlighted(Form1->Set1));
+    EXPECT_FALSE(highlighted(Form1->File1));
+
+    Press(bar, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(bar->hasFocus());
+    EXPECT_FALSE(highlighted(Form1->Set1));
+
+    Press(Form1->Memo1, Qt::Key_F10, Qt::NoModifier);
+    ASSERT_EQ(OpenMenu(), Form1->File1);
+    Press(OpenMenu(), Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_EQ(OpenMenu(), nullptr);
+    EXPECT_TRUE(highlighted(Form1->File1));
 }
 
 // A letter that only one item begins with runs it; one that several begin

@@ -239,6 +239,63 @@ TEST_F(TapeTableTest, TheReadingCursorStaysWhereTheUserPutItAndHGoesToTheHead) {
     EXPECT_EQ(cursor(), 0);
 }
 
+// Tab into and out of the picture leaves the view on the head; the focused
+// picture shows a frame and the reading cursor's outline over it, while its
+// own pixels stay as they were.
+TEST_F(TapeTableTest, FocusIsSeenOverThePictureAndTabNeverMovesTheView) {
+    SetTable(QStringLiteral("q0"), QString());
+    TypeProgram({"q0 B 1 q0 R"});
+    Form1->Button1->click();
+    ASSERT_TRUE(WaitUntil([this] { return Machine().HeadPos() >= 12 * 20; }));
+    Form1->Button2->click();
+    QCoreApplication::processEvents();
+    const int followed = Form1->ScrollBox1->VertPosition();
+    ASSERT_GT(followed, 0);
+    const QImage pixels = Form1->Image1->Canvas().Surface().copy();
+    QWidget* view = Form1->ScrollBox1->viewport();
+    const QImage unfocused = view->grab().toImage();
+    auto press = [](Qt::Key Key) {
+        QWidget* from = QApplication::focusWidget();
+        QKeyEvent event(QEvent::KeyPress, Key,
+                        Key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier,
+                        Key == Qt::Key_H ? QStringLiteral("h") : QString());
+        QCoreApplication::sendEvent(from, &event);
+    };
+
+    Form1->Button2->setFocus();
+    ASSERT_EQ(NextByTab(Form1->Button2), Form1->Image1);
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(Form1->Image1->hasFocus());
+    EXPECT_EQ(Form1->ScrollBox1->VertPosition(), followed);
+    press(Qt::Key_H); // the reading cursor to the head's cell
+    EXPECT_EQ(Form1->ScrollBox1->VertPosition(), followed);
+    QCoreApplication::processEvents();
+    const QImage focused = view->grab().toImage();
+    // The frame runs along the view's edge, the outline round the reading
+    // cursor's cell; elsewhere the view is as it was.
+    const QColor frame = view->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_EQ(focused.pixelColor(0, focused.height() / 2), frame);
+    EXPECT_EQ(focused.pixelColor(focused.width() / 2, 1), frame);
+    const QRect head = Table()->cellAt(Machine().HeadPos() / 12, 0)->rect();
+    const QPoint headInView = view->mapFromGlobal(
+        Table()->cellAt(Machine().HeadPos() / 12, Machine().HeadPos() % 12)->rect().topLeft());
+    EXPECT_EQ(focused.pixelColor(headInView + QPoint(head.width() / 2, -1)), frame);
+    EXPECT_EQ(focused.pixelColor(focused.width() / 2, focused.height() / 2 + 1),
+              unfocused.pixelColor(unfocused.width() / 2, unfocused.height() / 2 + 1));
+    EXPECT_EQ(Form1->Image1->Canvas().Surface(), pixels);
+
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(Form1->Image1->hasFocus());
+    EXPECT_EQ(Form1->ScrollBox1->VertPosition(), followed);
+    press(Qt::Key_Backtab);
+    ASSERT_TRUE(Form1->Image1->hasFocus());
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Form1->Button2);
+    EXPECT_EQ(Form1->ScrollBox1->VertPosition(), followed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->grab().toImage(), unfocused);
+}
+
 // Counts what the picture tells readers.
 class TapeEventsTest : public TapeTableTest {
 protected:
