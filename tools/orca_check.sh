@@ -7,8 +7,9 @@
 #
 # Usage: tools/orca_check.sh QUINTAPE LOGFILE
 #
-# First the menus by keyboard (F10, Right, Left, Esc, Esc). The run: the binary counter of examples/counter.txt, Set > Table with state
-# r and the tape #00000, Set > Timer 5; the tape picture focused and its
+# First the menus by keyboard: F10, Right, Left, Esc, Esc. Then a run: the
+# binary counter of examples/counter.txt, Set > Table with state r and the
+# tape #00000 (391 steps), Set > Timer 5; the tape picture focused and its
 # reading cursor put on the third cell; Start, and back to the picture during
 # the run; after the halt Right (the cursor goes on from where it was) and H
 # (to the head's cell).
