@@ -32,9 +32,13 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text Kind) const override {
-        if (Kind != QAccessible::Name || !isValid())
+        if (!isValid())
             return {};
-        return Table()->Content().CellText(FCell);
+        if (Kind == QAccessible::Name)
+            return Table()->Content().CellText(FCell);
+        if (Kind == QAccessible::Description)
+            return Table()->Content().CellDescription(FCell);
+        return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {

@@ -2,6 +2,7 @@
 
 #include "platform/Modal.h"
 
+#include <QDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
@@ -85,7 +86,12 @@ TApplication::~TApplication() {
         Application = nullptr;
 }
 
+// The dialogs' windows are owned by the main window, as the window system
+// knows it: they stay above it, and closing one gives the focus back to it.
+// They are destroyed before it, as the last created go first.
 void TApplication::AdoptForm(QWidget* Form) {
+    if (QWidget* main = MainForm(); main != nullptr && qobject_cast<QDialog*>(Form) != nullptr)
+        Form->setParent(main, Form->windowFlags());
     FForms.emplace_back(Form);
 }
 

@@ -167,3 +167,31 @@ TBitBtn::TBitBtn(TBitBtnKind Kind, TForm* Form) : QPushButton(Form) {
         connect(this, &QPushButton::clicked, Form, &QDialog::reject);
     }
 }
+
+bool TBitBtn::event(QEvent* Event) {
+    const bool done = QPushButton::event(Event);
+    switch (Event->type()) {
+    case QEvent::Show:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        FitCaption();
+        break;
+    default:
+        break;
+    }
+    return done;
+}
+
+void TBitBtn::FitCaption() {
+    const int needed = sizeHint().width();
+    if (needed <= width())
+        return;
+    QRect fitted(x() - (needed - width()) / 2, y(), needed, height());
+    if (const QWidget* parent = parentWidget()) {
+        if (fitted.right() >= parent->width())
+            fitted.moveRight(parent->width() - 1);
+        if (fitted.left() < 0)
+            fitted.moveLeft(0);
+    }
+    setGeometry(fitted);
+}

@@ -84,7 +84,18 @@ enum TBitBtnKind { bkOK, bkCancel };
 // The standard OK and Cancel buttons, with the platform's own caption and
 // picture. OK is the default button and closes its form with mrOk; Cancel
 // is pressed by Esc and closes it with mrCancel.
+//
+// A button whose caption does not fit the width it was given (a larger font,
+// another style, a longer translation) grows to fit it when it shows, as much
+// to the left as to the right and within its parent; one that fits keeps its
+// size.
 class TBitBtn : public QPushButton {
 public:
     TBitBtn(TBitBtnKind Kind, TForm* Form);
+
+protected:
+    bool event(QEvent* Event) override;
+
+private:
+    void FitCaption();
 };

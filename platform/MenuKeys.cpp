@@ -1,11 +1,16 @@
 #include "platform/MenuKeys.h"
 
+#include "platform/ReaderEvents.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <QTimer>
 
 namespace {
 
@@ -19,6 +24,23 @@ public:
         if (Hint == SH_MenuBar_AltKeyNavigation)
             return 1;
         return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+
+    // The title that has the keyboard's focus on the bar (Alt alone, or Esc
+    // out of a menu) is drawn as the style draws the title of an open menu;
+    // some styles draw it no differently from the others, and then nothing
+    // on screen shows where the focus is.
+    void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                     const QWidget* Widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
+        if (Element == CE_MenuBarItem && item != nullptr && Widget != nullptr &&
+            Widget->hasFocus() && (item->state & State_Selected)) {
+            QStyleOptionMenuItem focused = *item;
+            focused.state |= State_Sunken;
+            QProxyStyle::drawControl(Element, &focused, Painter, Widget);
+            return;
+        }
+        QProxyStyle::drawControl(Element, Option, Painter, Widget);
     }
 };
 
@@ -50,6 +72,17 @@ protected:
             (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier));
 
         if (auto* menu = qobject_cast<QMenu*>(widget); menu && Owns(menu)) {
+            // Qt moves to the neighbouring menu, or closes this one, itself;
+            // readers hear where that left the focus once it is settled.
+            if (mods == Qt::NoModifier &&
+                (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+                QTimer::singleShot(0, this, [this] { TellOpenMenuItem(); });
+                return false;
+            }
+            if (mods == Qt::NoModifier && key->key() == Qt::Key_Escape) {
+                QTimer::singleShot(0, this, [this] { TellBarFocus(); });
+                return false;
+            }
             const QChar letter = TypedLetter(key);
             return !letter.isNull() &&
                    (mods == Qt::NoModifier || alt || mods == Qt::ShiftModifier) &&
@@ -89,6 +122,36 @@ private:
     void OpenFirstMenu() {
         if (!FBar->actions().isEmpty())
             FBar->setActiveAction(FBar->actions().first());
+    }
+
+    // A menu that opens by Left or Right has its first item highlighted
+    // without telling readers, and the menu that closed has just handed the
+    // focus back to the window's control: readers hear last of the item.
+    void TellOpenMenuItem() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || !Owns(menu) || !ReadersListen())
+            return;
+        QAction* item = menu->activeAction();
+        if (item == nullptr)
+            return;
+        QAccessibleEvent focus(menu, QAccessible::Focus);
+        focus.setChild(static_cast<int>(menu->actions().indexOf(item)));
+        TellReaders(focus);
+    }
+
+    // After Esc: the menu's title stays highlighted on the bar, or, when the
+    // bar has let go, the focus is back on the control it came from.
+    void TellBarFocus() {
+        if (QApplication::activePopupWidget() != nullptr || !ReadersListen())
+            return;
+        if (QAction* title = FBar->activeAction()) {
+            QAccessibleEvent focus(FBar, QAccessible::Focus);
+            focus.setChild(static_cast<int>(FBar->actions().indexOf(title)));
+            TellReaders(focus);
+        } else if (QWidget* control = QApplication::focusWidget()) {
+            QAccessibleEvent focus(control, QAccessible::Focus);
+            TellReaders(focus);
+        }
     }
 
     static bool ChooseItem(QMenu* Menu, QChar Letter) {

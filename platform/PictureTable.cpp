@@ -1,6 +1,8 @@
 #include "platform/PictureTable.h"
 
 #include "platform/AccessiblePicture.h"
+#include "platform/FocusOverlay.h"
+#include "platform/ReaderEvents.h"
 
 #include <QAccessible>
 #include <QHash>
@@ -16,8 +18,6 @@ QHash<const QObject*, TPictureTable*>& Tables() {
     return tables;
 }
 
-TPictureTable::TWatcher Watcher = nullptr;
-
 int CellIndex(TTableCell Cell, int Columns) {
     return Cell.Row * Columns + Cell.Column;
 }
@@ -25,7 +25,7 @@ int CellIndex(TTableCell Cell, int Columns) {
 } // namespace
 
 TPictureTable::TPictureTable(QWidget* Picture, const TPictureTableContent& Content)
-    : QObject(Picture), FPicture(Picture), FContent(Content) {
+    : QObject(Picture), FPicture(Picture), FOverlay(new TFocusOverlay(Picture)), FContent(Content) {
     InstallAccessiblePictureFactory();
     Tables().insert(Picture, this);
     // Qt keeps the first interface made for a widget; one made while the
@@ -35,6 +35,7 @@ TPictureTable::TPictureTable(QWidget* Picture, const TPictureTableContent& Conte
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
     FPicture->setFocusPolicy(Qt::TabFocus);
     FPicture->installEventFilter(this);
+    ShowCursor();
     FLastTold.start();
 }
 
@@ -47,33 +48,37 @@ TPictureTable* TPictureTable::Of(const QObject* Picture) {
 }
 
 void TPictureTable::Watch(TWatcher W) {
-    Watcher = W;
+    WatchReaderEvents(W);
 }
 
 bool TPictureTable::Listened() {
-    return Watcher != nullptr || QAccessible::isActive();
+    return ReadersListen();
 }
 
 void TPictureTable::Tell(QAccessibleEvent& Event) {
-    if (Watcher != nullptr)
-        Watcher(&Event);
-    QAccessible::updateAccessibility(&Event);
+    TellReaders(Event);
 }
 
 void TPictureTable::Changed() {
-    FLastTold.restart();
     FCursor = FContent.Marked();
+    ShowCursor();
+    TellChanges();
+    if (FPicture->hasFocus())
+        TellFocus();
+}
+
+void TPictureTable::TellChanges() {
+    FLastTold.restart();
     if (!Listened())
         return;
     QAccessibleEvent description(FPicture, QAccessible::DescriptionChanged);
     Tell(description);
     QAccessibleEvent data(FPicture, QAccessible::VisibleDataChanged);
     Tell(data);
+    const TTableCell marked = FContent.Marked();
     QAccessibleEvent selection(FPicture, QAccessible::Selection);
-    selection.setChild(CellIndex(FCursor, FContent.Columns()));
+    selection.setChild(CellIndex(marked, FContent.Columns()));
     Tell(selection);
-    if (FPicture->hasFocus())
-        TellFocus();
 }
 
 void TPictureTable::BusyMayHaveChanged() {
@@ -89,6 +94,10 @@ void TPictureTable::BusyMayHaveChanged() {
     Tell(event);
 }
 
+void TPictureTable::ShowCursor() {
+    FOverlay->SetOutline(FContent.CellArea(FCursor));
+}
+
 void TPictureTable::TellFocus() {
     if (!Listened())
         return;
@@ -99,6 +108,7 @@ void TPictureTable::TellFocus() {
 
 void TPictureTable::MoveCursor(TTableCell To) {
     FCursor = To;
+    ShowCursor();
     for (QWidget* w = FPicture->parentWidget(); w != nullptr; w = w->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(w);
         if (area == nullptr || area->widget() == nullptr)
@@ -116,8 +126,8 @@ void TPictureTable::MoveCursor(TTableCell To) {
 bool TPictureTable::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched != FPicture)
         return false;
+    // Coming back, the reader finds the cursor where it was left.
     if (Event->type() == QEvent::FocusIn) {
-        FCursor = FContent.Marked();
         TellFocus();
         return false;
     }
@@ -160,6 +170,11 @@ bool TPictureTable::eventFilter(QObject* Watched, QEvent* Event) {
         break;
     case Qt::Key_End:
         to = control ? last : rowStart + cols - 1;
+        break;
+    case Qt::Key_H:
+        if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+            return false;
+        to = CellIndex(FContent.Marked(), cols);
         break;
     default:
         return false;

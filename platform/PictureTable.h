@@ -3,13 +3,16 @@
 // accessibility) reads as a table of cells with texts, while the picture
 // itself stays a bitmap. The picture takes the keyboard focus by Tab; the
 // arrow keys then move a reading cursor from cell to cell and scroll the
-// cursor's cell into view, without changing what the picture shows.
+// cursor's cell into view, without changing what the picture shows. The
+// reading cursor is the user's: only a new picture (Changed) and the key H
+// put it on the marked cell.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
 #include <QString>
 
 class QAccessibleEvent;
+class TFocusOverlay;
 class QWidget;
 
 struct TTableCell {
@@ -24,6 +27,8 @@ public:
     virtual int Rows() const = 0;
     virtual int Columns() const = 0;
     virtual QString CellText(TTableCell Cell) const = 0;
+    // What a reader says after the text: where the cell is, what it is.
+    virtual QString CellDescription(TTableCell Cell) const = 0;
     // The cell the picture marks (selected, and where the cursor starts).
     virtual TTableCell Marked() const = 0;
     virtual QString Description() const = 0;
@@ -39,15 +44,19 @@ public:
     TPictureTable(QWidget* Picture, const TPictureTableContent& Content);
     ~TPictureTable() override;
 
-    // The picture has changed: readers hear of it at once.
+    // The picture is a new one: readers hear of it at once, and the reading
+    // cursor starts again on the marked cell.
     void Changed();
+    // The picture has been drawn again from what readers were told (a paint
+    // after Changed): they hear of it, the reading cursor stays.
+    void Redrawn() { TellChanges(); }
     // The picture has changed again while it is busy: readers hear of it no
     // more often than every PaceMs, so that a fast run does not flood them
     // nor slow the run. Costs a clock read when a reader listens, nothing
     // otherwise.
     void ChangedAgain() {
         if (Listened() && FLastTold.elapsed() >= PaceMs)
-            Changed();
+            TellChanges();
     }
     // Tells readers when Busy() has changed since they were last told.
     void BusyMayHaveChanged();
@@ -56,7 +65,7 @@ public:
     // is idle.
     void Settled() {
         if (FToldBusy)
-            Changed();
+            TellChanges();
         BusyMayHaveChanged();
     }
 
@@ -80,10 +89,15 @@ protected:
 private:
     static bool Listened();
     static void Tell(QAccessibleEvent& Event);
+    // The reading cursor stays where it is, and so does the readers' focus.
+    void TellChanges();
     void MoveCursor(TTableCell To);
     void TellFocus();
 
+    void ShowCursor();
+
     QWidget* FPicture;
+    TFocusOverlay* FOverlay;
     const TPictureTableContent& FContent;
     TTableCell FCursor;
     bool FToldBusy = false;

@@ -19,6 +19,10 @@ public:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    // Tab into or out of a control on the box leaves the box where it is:
+    // what it shows is the program's to choose (a picture larger than the box
+    // would otherwise be scrolled to its middle).
+    bool focusNextPrevChild(bool Next) override { return QWidget::focusNextPrevChild(Next); }
 
 private:
     void FitContent();

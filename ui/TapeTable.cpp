@@ -20,6 +20,17 @@ QString TTapeTable::CellText(TTableCell Cell) const {
     return FromAnsi(FShown.Cell(index));
 }
 
+// Counted as the picture's description counts: "cell 7, head".
+QString TTapeTable::CellDescription(TTableCell Cell) const {
+    const int index = Cell.Row * Columns() + Cell.Column;
+    QString said = QStringLiteral("cell %1").arg(index + 1);
+    if (index == FShown.Head())
+        said += QStringLiteral(", head, state %1").arg(FromAnsi(FShown.State()));
+    if (CellText(Cell).isEmpty())
+        said += QStringLiteral(", blank");
+    return said;
+}
+
 TTableCell TTapeTable::Marked() const {
     const int cols = Columns();
     if (cols <= 0)

@@ -15,6 +15,7 @@ public:
     int Rows() const override;
     int Columns() const override;
     QString CellText(TTableCell Cell) const override;
+    QString CellDescription(TTableCell Cell) const override;
     TTableCell Marked() const override;
     QString Description() const override;
     bool Busy() const override;

@@ -82,6 +82,7 @@ void TForm1::CreateControls() {
 
     StatusBar1 = new TStatusBar(this);
     SetStatusBar(StatusBar1, 19);
+    RunEnd = new TAnnouncement(StatusBar1);
 
     Button2 = new TButton(QStringLiteral("Stop"), client);
     Button2->setGeometry(32, 344, 75, 25);
@@ -161,7 +162,7 @@ void TForm1::FormPaint(TObject*) {
         Image1->SetHeight(picture.Height);
     Image1->Canvas().Draw(picture.Ops);
     ShownTape.ShowAll(Machine);
-    TapeTable->Changed();
+    TapeTable->Redrawn();
 }
 
 // Composes the step off screen, follows the head, and shows the result in
@@ -179,6 +180,28 @@ void TForm1::ShowStep(bool MovedRight) {
     Image1->Canvas().CopyRect(rd, Image2->Canvas(), rs);
     ShownTape.ShowStep(Machine, MovedRight);
     TapeTable->ChangedAgain();
+    ++RunSteps;
+}
+
+// Told from what the picture shows, as the table tells it: after an overflow
+// that is the step before the overflowing one, which is not counted.
+void TForm1::EndRun(const QString& How) {
+    TapeTable->Settled();
+    const int head = ShownTape.Head() + 1;
+    RunEnd->Announce(QStringLiteral("%1 in state %2, head on cell %3, %4 %5")
+                         .arg(How, FromAnsi(ShownTape.State()))
+                         .arg(head)
+                         .arg(RunSteps)
+                         .arg(RunSteps == 1 ? QStringLiteral("step") : QStringLiteral("steps")));
+}
+
+void TForm1::StopRun(const QString& How) {
+    const bool running = Timer1->Enabled();
+    Timer1->SetEnabled(false);
+    if (running)
+        EndRun(How);
+    else
+        TapeTable->Settled();
 }
 
 void TForm1::Exit1Click(TObject*) {

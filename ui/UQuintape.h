@@ -2,6 +2,7 @@
 // The main window: the program box, Start and Stop, the tape view, the
 // status bar and the menu. It owns the machine and the program file name.
 #include "machine/Machine.h"
+#include "platform/Announcement.h"
 #include "platform/Dialogs.h"
 #include "platform/Events.h"
 #include "platform/Forms.h"
@@ -78,10 +79,17 @@ private:
     TShownTape ShownTape;   // what Image1 shows, for screen readers
     std::unique_ptr<TTapeTable> TapeReading;
     TPictureTable* TapeTable = nullptr; // Image1 as screen readers read it
+    TAnnouncement* RunEnd = nullptr;    // tells screen readers how a run ended
+    int RunSteps = 0;                   // steps shown since Start
 
     void SetFileName(const QString& Path);
     bool ConfirmSave(); // false when the command that asked must stop
     void ShowStep(bool MovedRight);
+    // The run has ended (How: "Halted", "Stopped", ...): readers hear it
+    // once, with where the picture leaves the machine.
+    void EndRun(const QString& How);
+    // Stop, Set > Table and Set > Timer: a run going on ends as How says.
+    void StopRun(const QString& How);
 
     void CreateControls();
     void CreateMenu();

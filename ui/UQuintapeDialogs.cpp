@@ -9,8 +9,7 @@
 // The run stops before the dialog shows and stays stopped whatever the
 // answer; Start goes on from wherever the machine is.
 void TForm1::Table1Click(TObject*) {
-    Timer1->SetEnabled(false);
-    TapeTable->Settled();
+    StopRun(QStringLiteral("Stopped by Set Table"));
     Form2->Edit1->setText(QStringLiteral("0"));
     if (Form2->ShowModal() != mrOk)
         return;

@@ -13,6 +13,7 @@ void TForm1::Button1Click(TObject*) {
         lines.push_back(ToAnsi(line));
     AnsiString message;
     if (Machine.ParseProgram(lines, message)) {
+        RunSteps = 0;
         Timer1->SetEnabled(true);
         TapeTable->BusyMayHaveChanged();
     } else
@@ -20,8 +21,7 @@ void TForm1::Button1Click(TObject*) {
 }
 
 void TForm1::Button2Click(TObject*) {
-    Timer1->SetEnabled(false);
-    TapeTable->Settled();
+    StopRun(QStringLiteral("Stopped"));
 }
 
 // The timer is off for the whole tick, so ticks never overlap and the next
@@ -31,10 +31,10 @@ void TForm1::Timer1Timer(TObject*) {
     const TStepResult result = Machine.Step();
     switch (result.Outcome) {
     case soHalt:
-        TapeTable->Settled(); // the only sign of a halt
+        EndRun(QStringLiteral("Halted")); // the only sign of a halt, for readers
         return;
     case soOverflow:
-        TapeTable->Settled();
+        EndRun(QStringLiteral("Table overflow"));
         ShowMessage(QStringLiteral("Table Overflow!!"));
         return;
     case soContinue:
@@ -45,8 +45,7 @@ void TForm1::Timer1Timer(TObject*) {
 }
 
 void TForm1::Timer2Click(TObject*) {
-    Timer1->SetEnabled(false);
-    TapeTable->Settled();
+    StopRun(QStringLiteral("Stopped by Set Timer"));
     if (Form3->ShowModal() == mrOk)
         Timer1->SetInterval(static_cast<uint32_t>(StrToInt(Form3->Edit1->text())));
 }

@@ -27,6 +27,9 @@ TForm5::TForm5() {
     Memo1->setFont(LayoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 13));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setReadOnly(true);
+    // A caret that the keyboard moves, so that screen readers read the text
+    // line by line as it goes; the text itself cannot be changed.
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo1->SetText(UsageText());
     Memo1->setAccessibleName(windowTitle()); // it has no label of its own
 

@@ -1,7 +1,9 @@
 """Reads the running program through the desktop's accessibility bus (AT-SPI),
 as a screen reader does, and drives it the same way: types a program and a
 tape through the boxes' names, presses Set > Table and Start by their
-actions, and then checks the tape table against what the run must leave.
+actions, and then checks the tape table against what the run must leave, and
+the events a reader hears of the run: busy on at Start, busy off at its end,
+and one notification that shows with how it ended.
 
 Prints what it read; exits 1 on a mismatch.
 """
@@ -12,7 +14,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # The per-interface getters are deprecated in newer versions, not gone.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -25,9 +27,28 @@ def fail(message):
     sys.exit(1)
 
 
+HEARD = []
+
+
+def pump_events():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def hear(event):
+    try:
+        name = event.source.get_name()
+        role = event.source.get_role()
+    except GLib.Error:
+        name, role = None, None
+    HEARD.append((event.type, event.detail1, role, name))
+
+
 def wait_for(what, find, timeout=STEPS_TIMEOUT):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
+        pump_events()
         try:
             found = find()
         except gi.repository.GLib.Error:
@@ -110,10 +131,27 @@ def main():
     press(ok[0])
     wait_for("the new tape", lambda: cell(table, 0, 0).get_name() == "1")
 
+    listener = Atspi.EventListener.new(hear)
+    for event_type in ("object:state-changed:busy", "object:state-changed:showing"):
+        listener.register(event_type)
     press(find(app, Atspi.Role.PUSH_BUTTON, "Start"))
     expected = "State q1, head on cell 3 of 4"
     wait_for("the halt", lambda: table.get_description() == expected
              and not table.get_state_set().contains(Atspi.StateType.BUSY))
+
+    spoken = "Halted in state q1, head on cell 3, 4 steps"
+    notification = (Atspi.Role.NOTIFICATION, spoken)
+    wait_for("the spoken end of the run",
+             lambda: any(h[2:] == notification and h[1] == 1 for h in HEARD), timeout=5)
+    heard = [h for h in HEARD if h[3] == "Tape" or h[2] == Atspi.Role.NOTIFICATION]
+    print("heard:", heard)
+    busy = [h[1] for h in heard if h[0] == "object:state-changed:busy"]
+    if busy != [1, 0]:
+        fail("busy told " + repr(busy))
+    if heard[-1] != ("object:state-changed:showing", 1) + notification:
+        fail("the end of the run was not told last, after busy off")
+    for event_type in ("object:state-changed:busy", "object:state-changed:showing"):
+        listener.deregister(event_type)
 
     row = [cell(table, 0, c).get_name() for c in range(6)]
     print("row 0:", row, "-", table.get_description())

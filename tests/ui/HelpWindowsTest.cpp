@@ -5,10 +5,12 @@
 #include "raster/Canvas.h"
 #include "view/TapePicture.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -108,6 +110,48 @@ TEST_F(HelpLayoutTest, UsageWindow) {
     QApplication::sendEvent(Form5->Memo1, &key);
     EXPECT_EQ(Form5->Memo1->Text(), UsageResource());
     Form5->hide();
+}
+
+// Screen readers read the usage text by a caret that the keyboard moves, line
+// by line, as in an editor.
+TEST_F(HelpLayoutTest, UsageTextIsReadLineByLineByTheCaret) {
+    Form5->show();
+    Form5->Memo1->setFocus();
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(Form5->Memo1);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->textInterface(), nullptr);
+    EXPECT_TRUE(text->state().readOnly);
+    EXPECT_EQ(text->textInterface()->cursorPosition(), 0);
+    const QString lines = UsageResource();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(Form5->Memo1, &down);
+    // The next line as the box shows it (the long ones wrap).
+    const int next = text->textInterface()->cursorPosition();
+    EXPECT_GT(next, 0);
+    int start = -1, end = -1;
+    const QString read =
+        text->textInterface()->textAtOffset(next, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(start, next);
+    EXPECT_FALSE(read.trimmed().isEmpty());
+    EXPECT_TRUE(lines.mid(next).startsWith(read.trimmed())) << read.toStdString();
+    EXPECT_EQ(Form5->Memo1->Text(), lines);
+    Form5->hide();
+}
+
+// The dialogs' windows are owned by the main window, so that the window
+// system keeps them above it and gives it the focus back when they close.
+TEST_F(HelpLayoutTest, TheDialogsAreOwnedByTheMainWindow) {
+    for (TForm* form : {static_cast<TForm*>(Form2), static_cast<TForm*>(Form3),
+                        static_cast<TForm*>(Form4), static_cast<TForm*>(Form5)}) {
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        EXPECT_EQ(form->parentWidget(), Form1);
+        EXPECT_TRUE(form->isWindow());
+        form->show();
+        QCoreApplication::processEvents();
+        ASSERT_NE(form->windowHandle(), nullptr);
+        EXPECT_EQ(form->windowHandle()->transientParent(), Form1->windowHandle());
+        form->hide();
+    }
 }
 
 TEST_F(HelpLayoutTest, VersionWindow) {

@@ -1,6 +1,7 @@
 // The tape picture as a screen reader reads it, through Qt's accessibility.
 #include "UiTestSupport.h"
 
+#include "platform/Announcement.h"
 #include "platform/PictureTable.h"
 
 #include <QAccessible>
@@ -183,12 +184,125 @@ TEST_F(TapeTableTest, ArrowKeysMoveTheReadingCursorAndScrollTheView) {
     EXPECT_EQ(SelectedCell(), std::make_pair(0, 0)); // the head stays marked
 }
 
+// The reading cursor is the user's: a run leaves it where it was put, leaving
+// the picture and coming back finds it there, and H brings it to the head.
+TEST_F(TapeTableTest, TheReadingCursorStaysWhereTheUserPutItAndHGoesToTheHead) {
+    SetTable(QStringLiteral("q0"), QStringLiteral("a\nb\nc"));
+    Form1->Image1->setFocus();
+    auto press = [](Qt::Key Key) {
+        QKeyEvent event(QEvent::KeyPress, Key, Qt::NoModifier);
+        QCoreApplication::sendEvent(Form1->Image1, &event);
+    };
+    auto cursor = [this] {
+        QAccessibleInterface* cell = Picture()->focusChild();
+        return cell ? cell->tableCellInterface()->rowIndex() * 12 +
+                          cell->tableCellInterface()->columnIndex()
+                    : -1;
+    };
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    ASSERT_EQ(cursor(), 2);
+    EXPECT_EQ(Picture()->focusChild()->text(QAccessible::Description), QStringLiteral("cell 3"));
+
+    TypeProgram({"q0 a a q0 R", "q0 b b q0 R", "q0 c c q0 R", "q0 B 1 q0 R"});
+    Form1->Button1->click();
+    bool moved = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        moved = moved || cursor() != 2;
+        return Machine().HeadPos() >= 30;
+    }));
+    EXPECT_FALSE(moved);
+    Form1->Button2->click();
+    EXPECT_EQ(cursor(), 2);
+
+    Form1->Button2->setFocus();
+    Form1->Image1->setFocus();
+    EXPECT_EQ(cursor(), 2);
+
+    const int head = Machine().HeadPos();
+    press(Qt::Key_H);
+    EXPECT_EQ(cursor(), head);
+    QAccessibleInterface* cell = Picture()->focusChild();
+    EXPECT_EQ(cell->text(QAccessible::Name), QString());
+    EXPECT_EQ(cell->text(QAccessible::Description),
+              QStringLiteral("cell %1, head, state q0, blank").arg(head + 1));
+    // Its row is in view, as with the arrow keys.
+    const int top = Form1->ScrollBox1->VertPosition();
+    const QRect area = Form1->Image1->geometry();
+    EXPECT_LE(top, area.top() + Table()->cellAt(head / 12, 0)->rect().height() + 60 * (head / 12));
+    press(Qt::Key_Left);
+    EXPECT_EQ(Picture()->focusChild()->text(QAccessible::Description),
+              QStringLiteral("cell %1").arg(head));
+
+    // A new tape starts the cursor again on the head's cell.
+    SetTable(QStringLiteral("q0"), QStringLiteral("a"));
+    EXPECT_EQ(cursor(), 0);
+}
+
+// Tab into and out of the picture leaves the view on the head; the focused
+// picture shows a frame and the reading cursor's outline over it, while its
+// own pixels stay as they were.
+TEST_F(TapeTableTest, FocusIsSeenOverThePictureAndTabNeverMovesTheView) {
+    SetTable(QStringLiteral("q0"), QString());
+    TypeProgram({"q0 B 1 q0 R"});
+    Form1->Button1->click();
+    ASSERT_TRUE(WaitUntil([this] { return Machine().HeadPos() >= 12 * 20; }));
+    Form1->Button2->click();
+    QCoreApplication::processEvents();
+    const int followed = Form1->ScrollBox1->VertPosition();
+    ASSERT_GT(followed, 0);
+    const QImage pixels = Form1->Image1->Canvas().Surface().copy();
+    QWidget* view = Form1->ScrollBox1->viewport();
+    const QImage unfocused = view->grab().toImage();
+    auto press = [](Qt::Key Key) {
+        QWidget* from = QApplication::focusWidget();
+        QKeyEvent event(QEvent::KeyPress, Key,
+                        Key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier,
+                        Key == Qt::Key_H ? QStringLiteral("h") : QString());
+        QCoreApplication::sendEvent(from, &event);
+    };
+
+    Form1->Button2->setFocus();
+    ASSERT_EQ(NextByTab(Form1->Button2), Form1->Image1);
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(Form1->Image1->hasFocus());
+    EXPECT_EQ(Form1->ScrollBox1->VertPosition(), followed);
+    press(Qt::Key_H); // the reading cursor to the head's cell
+    EXPECT_EQ(Form1->ScrollBox1->VertPosition(), followed);
+    QCoreApplication::processEvents();
+    const QImage focused = view->grab().toImage();
+    // The frame runs along the view's edge, the outline round the reading
+    // cursor's cell; elsewhere the view is as it was.
+    const QColor frame = view->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_EQ(focused.pixelColor(0, focused.height() / 2), frame);
+    EXPECT_EQ(focused.pixelColor(focused.width() / 2, 1), frame);
+    const QRect head = Table()->cellAt(Machine().HeadPos() / 12, 0)->rect();
+    const QPoint headInView = view->mapFromGlobal(
+        Table()->cellAt(Machine().HeadPos() / 12, Machine().HeadPos() % 12)->rect().topLeft());
+    EXPECT_EQ(focused.pixelColor(headInView + QPoint(head.width() / 2, -1)), frame);
+    EXPECT_EQ(focused.pixelColor(focused.width() / 2, focused.height() / 2 + 1),
+              unfocused.pixelColor(unfocused.width() / 2, unfocused.height() / 2 + 1));
+    EXPECT_EQ(Form1->Image1->Canvas().Surface(), pixels);
+
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(Form1->Image1->hasFocus());
+    EXPECT_EQ(Form1->ScrollBox1->VertPosition(), followed);
+    press(Qt::Key_Backtab);
+    ASSERT_TRUE(Form1->Image1->hasFocus());
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Form1->Button2);
+    EXPECT_EQ(Form1->ScrollBox1->VertPosition(), followed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->grab().toImage(), unfocused);
+}
+
 // Counts what the picture tells readers.
 class TapeEventsTest : public TapeTableTest {
 protected:
     void SetUp() override {
         TapeTableTest::SetUp();
         Events().clear();
+        Spoken().clear();
         TPictureTable::Watch(&Record);
     }
     void TearDown() override {
@@ -202,6 +316,11 @@ protected:
         bool Busy;
         qint64 AtMs;
     };
+    // What the end-of-run line was told to readers, in order.
+    static std::vector<QString>& Spoken() {
+        static std::vector<QString> spoken;
+        return spoken;
+    }
     static std::vector<TEvent>& Events() {
         static std::vector<TEvent> events;
         return events;
@@ -211,6 +330,14 @@ protected:
         return clock;
     }
     static void Record(QAccessibleEvent* Event) {
+        if (auto* line = dynamic_cast<TAnnouncement*>(Event->object())) {
+            // Readers speak it when it shows, by its name and role.
+            QAccessibleInterface* object = QAccessible::queryAccessibleInterface(line);
+            EXPECT_EQ(object->role(), QAccessible::Notification);
+            if (Event->type() == QAccessible::ObjectShow)
+                Spoken().push_back(object->text(QAccessible::Name));
+            return;
+        }
         if (Form1 == nullptr || Event->object() != Form1->Image1)
             return;
         QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(Form1->Image1);
@@ -283,6 +410,87 @@ TEST_F(TapeEventsTest, StopAndSetTableAreToldAtOnce) {
     Events().clear();
     Form1->Button2->click();
     EXPECT_TRUE(Events().empty());
+}
+
+// Every way a run ends is spoken once, with the state, the head's cell as the
+// description counts it, and the steps shown since Start.
+TEST_F(TapeEventsTest, EveryEndOfARunIsSpokenOnce) {
+    struct TCase {
+        const char* Name;
+        QStringList Program;
+        std::function<void()> End;
+        QString Expected;
+    };
+    auto stopAfterThree = [this](std::function<void()> Stop) {
+        return [this, Stop] {
+            ASSERT_TRUE(WaitUntil([this] { return Machine().HeadPos() >= 3; }));
+            Stop();
+        };
+    };
+    auto wait = [this] { ASSERT_TRUE(WaitForHalt()); };
+    // Cancel leaves the machine as it was.
+    auto cancelDialog = [](QAction* Item) {
+        return [Item] {
+            TModalScript script;
+            script.Press(mrCancel);
+            Item->trigger();
+        };
+    };
+    const std::vector<TCase> cases{
+        {"halt",
+         {"q0 B 1 q1 R", "q1 B 2 q2 L"},
+         wait,
+         QStringLiteral("Halted in state q2, head on cell 1, 2 steps")},
+        {"one step",
+         {"q0 B 1 q1 R"},
+         wait,
+         QStringLiteral("Halted in state q1, head on cell 2, 1 step")},
+        {"overflow",
+         {"q0 B 1 q0 R"},
+         [this] {
+             TModalScript script;
+             script.Press(mrOk);
+             ASSERT_TRUE(WaitForHalt());
+         },
+         QStringLiteral("Table overflow in state q0, head on cell 599, 598 steps")},
+        {"stop", {"q0 B 1 q0 R"}, stopAfterThree([] { Form1->Button2->click(); }), {}},
+        {"set table", {"q0 B 1 q0 R"}, stopAfterThree(cancelDialog(Form1->Table1)), {}},
+        {"set timer", {"q0 B 1 q0 R"}, stopAfterThree(cancelDialog(Form1->Timer2)), {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetTable(QStringLiteral("q0"), QString());
+        TypeProgram(c.Program);
+        Spoken().clear();
+        Events().clear();
+        Form1->Button1->click();
+        c.End();
+        ASSERT_FALSE(Form1->Timer1->Enabled());
+        ASSERT_EQ(Spoken().size(), 1u);
+        const int head = Machine().HeadPos() + 1;
+        const QString expected =
+            !c.Expected.isEmpty()
+                ? c.Expected
+                : QStringLiteral("%1 in state q0, head on cell %2, %3 steps")
+                      .arg(QLatin1String(c.Name) == "stop"        ? "Stopped"
+                           : QLatin1String(c.Name) == "set table" ? "Stopped by Set Table"
+                                                                  : "Stopped by Set Timer")
+                      .arg(head)
+                      .arg(head - 1);
+        EXPECT_EQ(Spoken().front(), expected);
+        // Spoken after the picture has said it is no longer busy.
+        EXPECT_EQ(Events().back().Type, QAccessible::StateChanged);
+        EXPECT_FALSE(Events().back().Busy);
+    }
+
+    // Stop, Set > Table and Set > Timer with no run going end nothing.
+    Spoken().clear();
+    Form1->Button2->click();
+    TModalScript script;
+    script.Press(mrCancel).Press(mrCancel);
+    Form1->Table1->trigger();
+    Form1->Timer2->trigger();
+    EXPECT_TRUE(Spoken().empty());
 }
 
 } // namespace

@@ -95,4 +95,29 @@ TEST_F(TimerDialogCancelTest, DialogLayout) {
     EXPECT_EQ(NextByTab(Form3->BitBtn2), Form3->Edit1);
 }
 
+// A caption that does not fit the button's width in the font and style in
+// use (a larger theme font, say) grows the button to fit it, about its
+// middle; a button whose caption fits keeps the size it was given.
+TEST(ButtonCaptionTest, AButtonGrowsToItsCaptionOnlyWhenItDoesNotFit) {
+    CreateProgramForms();
+    const QRect ok = Form3->BitBtn1->geometry();
+    const QRect cancel = Form3->BitBtn2->geometry();
+    QFont large = Form3->BitBtn2->font();
+    large.setPixelSize(30);
+    Form3->BitBtn2->setFont(large);
+    Form3->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form3->BitBtn1->geometry(), ok);
+    const QRect grown = Form3->BitBtn2->geometry();
+    EXPECT_GE(grown.width(), Form3->BitBtn2->sizeHint().width());
+    EXPECT_GT(grown.width(), cancel.width());
+    EXPECT_EQ(grown.height(), cancel.height());
+    EXPECT_EQ(grown.top(), cancel.top());
+    EXPECT_GE(grown.left(), 0);
+    EXPECT_LT(grown.right(), Form3->width());
+    EXPECT_LE(grown.left(), cancel.left());
+    Form3->hide();
+    DestroyProgramForms();
+}
+
 } // namespace
