@@ -97,6 +97,28 @@ QString AnyWrapNote(const TProgramFile& File) {
 
 } // namespace
 
+void DescribeRun(TTapeReport& Report, const TMachine& Machine, const TRunResult& Run,
+                 std::int64_t MaxSteps) {
+    Report.Steps = Run.Steps;
+    Report.Final = TapeText(Machine);
+    Report.State = FromAnsi(Machine.State());
+    Report.Head = Machine.HeadPos();
+    switch (Run.End) {
+    case TRunEnd::Halt:
+        Report.Verdict = TVerdict::Halted;
+        Report.Message = QStringLiteral("halted after %1 steps").arg(Run.Steps);
+        break;
+    case TRunEnd::Overflow:
+        Report.Verdict = TVerdict::Overflow;
+        Report.Message = QStringLiteral("Table Overflow!!");
+        break;
+    case TRunEnd::StepLimit:
+        Report.Verdict = TVerdict::Loops;
+        Report.Message = QStringLiteral("did not halt within %1 steps").arg(MaxSteps);
+        break;
+    }
+}
+
 std::vector<TTapeReport> CheckFile(const TProgramFile& File, std::int64_t MaxSteps) {
     if (!File.Readable)
         return {FileReport(File, TVerdict::Unreadable, File.Refusal)};
@@ -137,27 +159,15 @@ std::vector<TTapeReport> CheckFile(const TProgramFile& File, std::int64_t MaxSte
         } else {
             machine->ResetTape(ToAnsi(check.State), cells);
             const TRunResult run = RunMachine(*machine, MaxSteps);
-            report.Steps = run.Steps;
-            report.Final = TapeText(*machine);
-            report.State = FromAnsi(machine->State());
-            report.Head = machine->HeadPos();
-            switch (run.End) {
-            case TRunEnd::Halt:
+            DescribeRun(report, *machine, run, MaxSteps);
+            if (run.End == TRunEnd::Halt) {
                 if (ResultText(*machine) == check.Result) {
                     report.Verdict = TVerdict::Pass;
+                    report.Message.clear();
                 } else {
                     report.Verdict = TVerdict::Wrong;
                     report.Message = QStringLiteral("expected %1").arg(check.Result);
                 }
-                break;
-            case TRunEnd::Overflow:
-                report.Verdict = TVerdict::Overflow;
-                report.Message = QStringLiteral("Table Overflow!!");
-                break;
-            case TRunEnd::StepLimit:
-                report.Verdict = TVerdict::Loops;
-                report.Message = QStringLiteral("did not halt within %1 steps").arg(MaxSteps);
-                break;
             }
             if (!Passed(report.Verdict) && !wrapNote.isEmpty())
                 report.Message += QStringLiteral("; ") + wrapNote;

@@ -45,6 +45,12 @@ struct TTapeReport {
     int Head = 0;
 };
 
+// Fills Report with what Run left in Machine (steps, tape, state, head) and
+// with the verdict of an overflow or of the step limit; a halt gets Halted,
+// for the caller to judge further.
+void DescribeRun(TTapeReport& Report, const TMachine& Machine, const TRunResult& Run,
+                 std::int64_t MaxSteps);
+
 // Parses File's rows into Machine; on failure Message is the parser's,
 // with the wrap note where a line wraps, and Line the file's line of the
 // faulty row (0 for a refused length).

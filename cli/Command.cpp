@@ -403,24 +403,7 @@ int Run(const TOptions& Options, std::FILE* Out, std::FILE* Err) {
     const TRunResult run =
         RunMachine(*machine, Options.MaxSteps,
                    Options.Trace || Options.Animation ? observer : TStepObserver());
-    report.Steps = run.Steps;
-    report.Final = TapeText(*machine);
-    report.State = FromAnsi(machine->State());
-    report.Head = machine->HeadPos();
-    switch (run.End) {
-    case TRunEnd::Halt:
-        report.Verdict = TVerdict::Halted;
-        report.Message = QStringLiteral("halted after %1 steps").arg(run.Steps);
-        break;
-    case TRunEnd::Overflow:
-        report.Verdict = TVerdict::Overflow;
-        report.Message = QStringLiteral("Table Overflow!!");
-        break;
-    case TRunEnd::StepLimit:
-        report.Verdict = TVerdict::Loops;
-        report.Message = QStringLiteral("did not halt within %1 steps").arg(Options.MaxSteps);
-        break;
-    }
+    DescribeRun(report, *machine, run, Options.MaxSteps);
     if (Options.Trace && run.End == TRunEnd::StepLimit)
         Print(Out, QStringLiteral("stopped: the step limit of %1 steps\n").arg(Options.MaxSteps));
 
