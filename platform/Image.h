@@ -3,9 +3,15 @@
 // top-left corner. The surface is created the first time the canvas is used,
 // with the image's size at that moment, and follows later enlargements of the
 // image (never shrinking), so an image made taller can be drawn on in full.
+//
+// The surface has the screen's own pixels: it is drawn at the widget's device
+// pixel ratio and shown pixel for pixel. When the ratio changes (the window
+// moved to another screen, or the screen's scale changed) the canvas starts
+// over at the new one and OnRatioChange is told, once, to draw it again.
 #include "raster/Canvas.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class TImage : public QWidget {
@@ -26,6 +32,13 @@ public:
     TCanvas& Canvas();
     bool HasSurface() const { return FCanvas != nullptr; }
 
+    void SetOnRatioChange(std::function<void()> OnRatioChange) {
+        FOnRatioChange = std::move(OnRatioChange);
+    }
+    // Brings the canvas to Ratio, telling OnRatioChange when that changed it.
+    // Painting calls it with the widget's ratio.
+    void FollowRatio(double Ratio);
+
     QSize sizeHint() const override { return size(); }
 
 protected:
@@ -36,4 +49,5 @@ private:
     void FollowSize();
 
     std::unique_ptr<TCanvas> FCanvas;
+    std::function<void()> FOnRatioChange;
 };

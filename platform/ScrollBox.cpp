@@ -12,6 +12,8 @@ TScrollBox::TScrollBox(QWidget* Parent) : QScrollArea(Parent), FContent(new QWid
     setWidget(FContent);
     FContent->installEventFilter(this);
     FitContent();
+    FBarCatchUp.setSingleShot(true);
+    connect(&FBarCatchUp, &QTimer::timeout, this, [this] { ShowBar(); });
 }
 
 int TScrollBox::VertPosition() const {
@@ -19,7 +21,23 @@ int TScrollBox::VertPosition() const {
 }
 
 void TScrollBox::SetVertPosition(int Value) {
-    verticalScrollBar()->setValue(Value);
+    QScrollBar* bar = verticalScrollBar();
+    if (Value == bar->value())
+        return;
+    const bool recent = FBarShown.isValid() && FBarShown.elapsed() < BarPaceMs;
+    if (recent && !FBarCatchUp.isActive()) {
+        bar->setUpdatesEnabled(false);
+        FBarCatchUp.start(static_cast<int>(BarPaceMs - FBarShown.elapsed()));
+    }
+    bar->setValue(Value);
+    if (!recent)
+        FBarShown.start();
+}
+
+// Switching updates on again repaints the bar at the position it has now.
+void TScrollBox::ShowBar() {
+    verticalScrollBar()->setUpdatesEnabled(true);
+    FBarShown.start();
 }
 
 int TScrollBox::VertRange() const {

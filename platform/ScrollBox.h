@@ -2,7 +2,9 @@
 // A framed box that scrolls the controls placed on its Content(). The range
 // reaches to the lowest and rightmost edge of those controls; controls may
 // stand partly above or left of the content's origin and are then cut off.
+#include <QElapsedTimer>
 #include <QScrollArea>
+#include <QTimer>
 
 class TScrollBox : public QScrollArea {
 public:
@@ -12,7 +14,11 @@ public:
     QWidget* Content() const { return FContent; }
 
     // The vertical scroll position in pixels. Values outside the range are
-    // clamped to it.
+    // clamped to it. The contents move at once; the scroll bar shows a new
+    // position at most BarPaceMs after the last one it showed, so that a
+    // program scrolling a thousand times a second is not held up painting a
+    // bar that no screen could show that often.
+    static constexpr int BarPaceMs = 40;
     int VertPosition() const;
     void SetVertPosition(int Value);
     int VertRange() const; // the largest position
@@ -26,6 +32,9 @@ protected:
 
 private:
     void FitContent();
+    void ShowBar();
 
     QWidget* FContent;
+    QElapsedTimer FBarShown;
+    QTimer FBarCatchUp;
 };

@@ -24,15 +24,36 @@ std::uint64_t NewCanvasId() {
 
 } // namespace
 
-TCanvas::TCanvas(int Width, int Height) : FId(NewCanvasId()) {
+TCanvas::TCanvas(int Width, int Height, double Ratio) : FScale(Ratio), FId(NewCanvasId()) {
     if (Width > 0 && Height > 0) {
-        FSurface = QImage(Width, Height, QImage::Format_RGB32);
-        FSurface.fill(White);
+        FWidth = Width;
+        FHeight = Height;
+        FSurface = BlankSurface(Width, Height);
     }
 }
 
+QImage TCanvas::BlankSurface(int Width, int Height) const {
+    QImage surface(FScale(Width), FScale(Height), QImage::Format_RGB32);
+    surface.fill(White);
+    return surface;
+}
+
+bool TCanvas::SetScale(double Ratio) {
+    const TDeviceScale scale(Ratio);
+    if (scale == FScale)
+        return false;
+    FScale = scale;
+    if (!FSurface.isNull())
+        FSurface = BlankSurface(FWidth, FHeight);
+    // Neither what was drawn nor what was copied is on the surface now.
+    FKeptVersion = ~std::uint64_t{0};
+    FMirror = {};
+    ChangedWhole();
+    return true;
+}
+
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-    DrawRectangle(TPixels(FSurface), X1, Y1, X2, Y2, MakeFill(Brush.Color, Brush.Style));
+    DrawRectangle(TPixels(FSurface), X1, Y1, X2, Y2, MakeFill(Brush.Color, Brush.Style), FScale);
     ChangedIn(RectangleBounds(X1, Y1, X2, Y2));
 }
 
@@ -41,7 +62,7 @@ void TCanvas::MoveTo(int X, int Y) {
 }
 
 void TCanvas::LineTo(int X, int Y) {
-    DrawLine(TPixels(FSurface), FPenPos, {X, Y});
+    DrawLine(TPixels(FSurface), FPenPos, {X, Y}, FScale);
     const TRect bounds = LineBounds(FPenPos, {X, Y});
     FPenPos = {X, Y};
     ChangedIn(bounds);
@@ -50,25 +71,25 @@ void TCanvas::LineTo(int X, int Y) {
 void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {
     ReserveTextStamps(1);
     const TFill fill = MakeFill(Brush.Color, Brush.Style);
-    if (const TTextStamp* stamp = TextStampOf(Text)) {
-        DrawStamp(TPixels(FSurface), X, Y, *stamp, fill);
+    if (const TTextStamp* stamp = TextStampOf(Text, FScale)) {
+        DrawStamp(TPixels(FSurface), X, Y, *stamp, fill, FScale);
         FPenPos = {X + stamp->Width, Y};
         ChangedIn(StampBounds(X, Y, *stamp));
     } else {
-        PaintText(FSurface, ClipRect(), X, Y, Text, fill);
+        PaintText(FSurface, FScale(ClipRect()), X, Y, Text, fill, FScale);
         FPenPos = {X + PaintedTextWidth(Text), Y};
         ChangedWhole();
     }
 }
 
-void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& SourceRect) {
-    if (Dest.Width() <= 0 || Dest.Height() <= 0 || SourceRect.Width() <= 0 ||
-        SourceRect.Height() <= 0)
+void TCanvas::CopyRect(const TRect& LogicalDest, const TCanvas& Source,
+                       const TRect& LogicalSourceRect) {
+    if (LogicalDest.Width() <= 0 || LogicalDest.Height() <= 0 ||
+        LogicalSourceRect.Width() <= 0 || LogicalSourceRect.Height() <= 0)
         return;
-    const bool sameSize =
-        Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height();
     const TRect all = ClipRect();
-    if (Dest == all && SourceRect == all && Source.ClipRect() == all && &Source != this &&
+    if (LogicalDest == all && LogicalSourceRect == all && Source.ClipRect() == all &&
+        &Source != this && Source.FScale == FScale &&
         FSurface.bytesPerLine() == Source.FSurface.bytesPerLine()) {
         // A surface onto one of the same size. When this one still holds the
         // source's picture before its latest change, only that change moves.
@@ -76,7 +97,9 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& So
         if (mirrors && FMirror.SourceVersion == Source.FVersion)
             return; // the same picture: nothing to move
         if (mirrors && FMirror.SourceVersion + 1 == Source.FVersion) {
-            for (const TRect& r : Source.FLastChange) {
+            const TRect surface{0, 0, FSurface.width(), FSurface.height()};
+            for (const TRect& change : Source.FLastChange) {
+                const TRect r = Intersection(FScale(change), surface);
                 for (int y = r.Top; y < r.Bottom; ++y)
                     std::memcpy(FSurface.scanLine(y) + r.Left * 4,
                                 Source.FSurface.constScanLine(y) + r.Left * 4,
@@ -91,6 +114,10 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& So
         FMirror = {Source.FId, Source.FVersion, FVersion};
         return;
     }
+    // The rest is done in device pixels.
+    const TRect Dest = FScale(LogicalDest), SourceRect = Source.FScale(LogicalSourceRect);
+    const bool sameSize =
+        Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height();
     if (sameSize && &Source != this) {
         const TPixels to(FSurface);
         const QImage& from = Source.FSurface;
@@ -135,11 +162,11 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& So
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QRect(Dest.Left, Dest.Top, Dest.Width(), Dest.Height()), patch);
     }
-    ChangedIn(Dest);
+    ChangedIn(LogicalDest);
 }
 
 TRect TCanvas::ClipRect() const {
-    return {0, 0, FSurface.width(), FSurface.height()};
+    return {0, 0, FWidth, FHeight};
 }
 
 void TCanvas::Draw(const TCanvasOps& Ops) {
@@ -155,7 +182,7 @@ void TCanvas::Draw(const TCanvasOps& Ops) {
     if (partial) {
         DrawChanges();
     } else {
-        FKept.Rebuild(Ops, FPenPos, Brush);
+        FKept.Rebuild(Ops, FPenPos, Brush, FScale);
         DrawWhole();
         FLastChange.Assign(ClipRect());
     }
@@ -166,20 +193,21 @@ void TCanvas::Draw(const TCanvasOps& Ops) {
     FKeptGeneration = TextStampGeneration();
 }
 
-void TCanvas::DrawItem(const TPixels& Pixels, int I, const TRect& Clip) {
+void TCanvas::DrawItem(const TPixels& Pixels, int I, const TRect& DeviceClip) {
     const TPictureItem& item = FKept.Item(I);
     switch (item.Kind) {
     case TCanvasOpKind::Rectangle:
-        DrawRectangle(Pixels, item.From.X, item.From.Y, item.To.X, item.To.Y, item.Fill);
+        DrawRectangle(Pixels, item.From.X, item.From.Y, item.To.X, item.To.Y, item.Fill, FScale);
         break;
     case TCanvasOpKind::LineTo:
-        DrawLine(Pixels, item.From, item.To);
+        DrawLine(Pixels, item.From, item.To, FScale);
         break;
     case TCanvasOpKind::TextOut:
         if (item.Stamp != nullptr)
-            DrawStamp(Pixels, item.From.X, item.From.Y, *item.Stamp, item.Fill);
+            DrawStamp(Pixels, item.From.X, item.From.Y, *item.Stamp, item.Fill, FScale);
         else
-            PaintText(FSurface, Clip, item.From.X, item.From.Y, FKept.Text(I), item.Fill);
+            PaintText(FSurface, DeviceClip, item.From.X, item.From.Y, FKept.Text(I), item.Fill,
+                      FScale);
         break;
     default:
         break;
@@ -189,6 +217,8 @@ void TCanvas::DrawItem(const TPixels& Pixels, int I, const TRect& Clip) {
 // Every item that reaches into a changed area, in the picture's order and
 // clipped to the area: the pixels there come out as a whole drawing gives.
 // The areas do not overlap, so one pass over the items serves them all.
+// Items and areas are compared in logical pixels: an item draws only within
+// the device pixels of its logical bounds.
 void TCanvas::DrawChanges() {
     if (FLastChange.Empty())
         return;
@@ -196,9 +226,13 @@ void TCanvas::DrawChanges() {
     for (const TRect& area : FLastChange)
         around = Union(around, area);
     std::array<TPixels, TAreaList::Capacity> pixels{};
+    std::array<TRect, TAreaList::Capacity> clips{};
     int k = 0;
-    for (const TRect& area : FLastChange)
-        pixels[k++] = TPixels(FSurface, area);
+    for (const TRect& area : FLastChange) {
+        clips[k] = FScale(area);
+        pixels[k] = TPixels(FSurface, clips[k]);
+        ++k;
+    }
     const int count = FKept.Count();
     for (int i = 0; i < count; ++i) {
         const TRect& bounds = FKept.Bounds(i);
@@ -207,7 +241,7 @@ void TCanvas::DrawChanges() {
         k = 0;
         for (const TRect& area : FLastChange) {
             if (Overlap(bounds, area))
-                DrawItem(pixels[k], i, area);
+                DrawItem(pixels[k], i, clips[k]);
             ++k;
         }
     }
@@ -220,30 +254,32 @@ void TCanvas::DrawWhole() {
         // A text too wide for a stamp is painted; keep to the plain order.
         const TPixels pixels(FSurface);
         for (int i = 0; i < count; ++i)
-            DrawItem(pixels, i, all);
+            DrawItem(pixels, i, FScale(all));
         return;
     }
     // Band by band, each band's items in their order: the same pixels as
     // one after the other, with far fewer trips to memory.
-    const int height = FSurface.height();
+    const int height = all.Bottom;
     for (int top = 0; top < height; top += BandHeight) {
         const TRect band{0, top, all.Right, std::min(top + BandHeight, height)};
-        const TPixels pixels(FSurface, band);
+        const TRect deviceBand = FScale(band);
+        const TPixels pixels(FSurface, deviceBand);
         for (int i = 0; i < count; ++i) {
             const TRect& bounds = FKept.Bounds(i);
             if (bounds.Top < band.Bottom && band.Top < bounds.Bottom)
-                DrawItem(pixels, i, band);
+                DrawItem(pixels, i, deviceBand);
         }
     }
 }
 
 void TCanvas::Enlarge(int Width, int Height) {
-    Width = std::max(Width, FSurface.width());
-    Height = std::max(Height, FSurface.height());
-    if (Width == FSurface.width() && Height == FSurface.height())
+    Width = std::max(Width, FWidth);
+    Height = std::max(Height, FHeight);
+    if ((Width == FWidth && Height == FHeight) || Width <= 0 || Height <= 0)
         return;
-    QImage larger(Width, Height, QImage::Format_RGB32);
-    larger.fill(White);
+    FWidth = Width;
+    FHeight = Height;
+    QImage larger = BlankSurface(Width, Height);
     for (int y = 0; y < FSurface.height(); ++y)
         std::memcpy(larger.scanLine(y), FSurface.constScanLine(y), sizeof(QRgb) * FSurface.width());
     FSurface = std::move(larger);

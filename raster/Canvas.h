@@ -4,12 +4,17 @@
 // right and bottom edges and outline the pixels just inside them, lines that
 // leave out their end point, and text on an opaque box of the brush colour.
 //
+// The canvas is laid out in logical pixels and drawn at a device pixel
+// ratio: its surface holds the device pixels, lines and text made at that
+// resolution (see TDeviceScale). At ratio 1 the two are the same.
+//
 // A composed picture drawn over the one drawn before it is redrawn only
 // where the two differ, and a copy of a whole surface onto a canvas that
 // already holds its previous picture moves only what changed since: a
 // running machine changes a few cells of a picture of hundreds.
 #include "machine/AnsiString.h"
 #include "raster/AreaList.h"
+#include "raster/DeviceScale.h"
 #include "raster/KeptPicture.h"
 #include "view/CanvasOps.h"
 #include "view/TapeGeometry.h"
@@ -20,8 +25,9 @@
 
 class TCanvas {
 public:
-    // A white surface of Width x Height (none when either is 0 or less).
-    TCanvas(int Width, int Height);
+    // A white surface of Width x Height logical pixels (none when either is
+    // 0 or less), drawn at the device pixel ratio given.
+    TCanvas(int Width, int Height, double Ratio = 1.0);
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -33,9 +39,10 @@ public:
     // Text in the code page's bytes, converted for drawing here and nowhere else.
     void TextOut(int X, int Y, const AnsiString& Text);
     // Copies Source's pixels in SourceRect into Dest, scaled when the two
-    // differ in size. Parts of SourceRect outside Source's surface read as white.
+    // differ in size (in device pixels). Parts of SourceRect outside
+    // Source's surface read as white.
     void CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& SourceRect);
-    // The whole surface.
+    // The whole surface, in logical pixels.
     TRect ClipRect() const;
 
     // Carries out a composed picture, marking the canvas changed once. The
@@ -43,13 +50,20 @@ public:
     void Draw(const TCanvasOps& Ops);
 
     TPoint PenPos() const { return FPenPos; }
+    // The device pixels.
     const QImage& Surface() const { return FSurface; }
+    const TDeviceScale& Scale() const { return FScale; }
+    // Starts over at another device pixel ratio: a white surface of the same
+    // logical size, to be drawn again. False (and nothing changes) when the
+    // ratio is the one the canvas has.
+    bool SetScale(double Ratio);
     // Grows the surface to at least Width x Height, keeping its pixels and
     // filling the new part white; it never shrinks.
     void Enlarge(int Width, int Height);
     // Called after every change of the pixels (once per Draw or CopyRect).
     void SetOnChange(std::function<void()> OnChange) { FOnChange = std::move(OnChange); }
-    // The areas that the latest change touched; nothing else changed.
+    // The areas that the latest change touched, in logical pixels; no device
+    // pixel outside theirs changed.
     const TAreaList& LastChange() const { return FLastChange; }
 
     // The pixel height of a line of text in the canvas's font.
@@ -60,11 +74,14 @@ public:
 private:
     void DrawWhole();
     void DrawChanges();
-    void DrawItem(const TPixels& Pixels, int I, const TRect& Clip);
+    void DrawItem(const TPixels& Pixels, int I, const TRect& DeviceClip);
+    QImage BlankSurface(int Width, int Height) const;
     void Changed();
     void ChangedWhole();
     void ChangedIn(const TRect& Area);
 
+    TDeviceScale FScale;
+    int FWidth = 0, FHeight = 0; // logical
     QImage FSurface;
     TPoint FPenPos;
     std::function<void()> FOnChange;

@@ -81,7 +81,7 @@ TPictureItem TKeptPicture::Make(const TCanvasOp& Op, const TPictureItem* Before)
         break;
     case TCanvasOpKind::TextOut:
         item.From = {Op.X1, Op.Y1};
-        item.Stamp = TextStampOf(Op.Text);
+        item.Stamp = TextStampOf(Op.Text, FScale);
         item.PenAfter = {Op.X1 + (item.Stamp ? item.Stamp->Width : PaintedTextWidth(Op.Text)),
                          Op.Y1};
         break;
@@ -96,7 +96,9 @@ void TKeptPicture::Set(int I, const TCanvasOp& Op, const TPictureItem& Item) {
     FBounds[I] = BoundsOf(Item);
 }
 
-void TKeptPicture::Rebuild(const TCanvasOps& Ops, TPoint Pen, TBrush Brush) {
+void TKeptPicture::Rebuild(const TCanvasOps& Ops, TPoint Pen, TBrush Brush,
+                           const TDeviceScale& Scale) {
+    FScale = Scale;
     FStartPen = Pen;
     FStartBrush = Brush;
     FOps = Ops;

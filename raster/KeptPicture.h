@@ -29,8 +29,9 @@ struct TPictureItem {
 
 class TKeptPicture {
 public:
-    // Takes Ops as the whole picture, drawn from the pen and brush given.
-    void Rebuild(const TCanvasOps& Ops, TPoint Pen, TBrush Brush);
+    // Takes Ops as the whole picture, drawn from the pen and brush given,
+    // with texts stamped at Scale's ratio.
+    void Rebuild(const TCanvasOps& Ops, TPoint Pen, TBrush Brush, const TDeviceScale& Scale);
     // Takes Ops as the next picture when it starts from the same pen and
     // brush as the kept one and differs from it in a few operations; Changes
     // then holds every area where the two pictures may differ. False when a
@@ -57,5 +58,6 @@ private:
     std::vector<TRect> FBounds; // apart, so that looking for overlaps reads little
     TPoint FStartPen;
     TBrush FStartBrush;
+    TDeviceScale FScale;
     int FPainted = 0;
 };

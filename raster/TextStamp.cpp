@@ -8,6 +8,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <list>
 #include <unordered_map>
 
 namespace {
@@ -16,17 +17,32 @@ namespace {
 // past this the cache starts over rather than grow without bound.
 constexpr size_t MaxStamps = 4096;
 
-std::unordered_map<std::uint64_t, TTextStamp>& ShortStamps() {
-    static std::unordered_map<std::uint64_t, TTextStamp> stamps;
-    return stamps;
+// The stamps of one device pixel ratio.
+struct TStampCache {
+    double Ratio;
+    std::unordered_map<std::uint64_t, TTextStamp> Short;
+    std::unordered_map<AnsiString, TTextStamp> Long;
+};
+
+// Mostly one ratio, two while the window is moved between screens. A list,
+// so that adding a ratio moves no stamp that a drawing holds.
+std::list<TStampCache>& Caches() {
+    static std::list<TStampCache> caches;
+    return caches;
 }
-std::unordered_map<AnsiString, TTextStamp>& LongStamps() {
-    static std::unordered_map<AnsiString, TTextStamp> stamps;
-    return stamps;
+
+TStampCache& CacheFor(const TDeviceScale& Scale) {
+    auto& caches = Caches();
+    for (TStampCache& cache : caches) {
+        if (cache.Ratio == Scale.Ratio())
+            return cache;
+    }
+    return caches.emplace_back(TStampCache{Scale.Ratio(), {}, {}});
 }
+
 std::uint64_t Generation = 0;
 
-TTextStamp Render(const QString& text, int Width) {
+TTextStamp Render(const QString& text, int Width, const TDeviceScale& Scale) {
     const QFontMetrics metrics(CanvasFont());
     TTextStamp stamp;
     stamp.Width = Width;
@@ -37,16 +53,15 @@ TTextStamp Render(const QString& text, int Width) {
         return stamp;
     // Room around the box for glyphs that reach beyond their advance or the
     // font's height.
-    const int pad = stamp.Height;
-    QImage image(stamp.Width + 2 * pad, stamp.Height + 2 * pad,
+    const int pad = Scale(stamp.Height);
+    QImage image(Scale(stamp.Width) + 2 * pad, Scale(stamp.Height) + 2 * pad,
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        painter.setFont(CanvasFont());
-        painter.setPen(Qt::black);
-        painter.drawText(pad, pad + metrics.ascent(), text);
+        DrawTextAt(painter, pad, pad, text, Scale);
     }
+    int left = 0, top = 0, right = 0, bottom = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width();) {
@@ -57,15 +72,27 @@ TTextStamp Render(const QString& text, int Width) {
             const int start = x;
             while (x < image.width() && qAlpha(line[x]) != 0)
                 ++x;
-            stamp.Ink.push_back({start - pad, y - pad, x - start});
+            const TInkRun run{start - pad, y - pad, x - start};
+            if (stamp.Ink.empty()) {
+                left = run.Dx;
+                top = run.Dy;
+            }
+            stamp.Ink.push_back(run);
+            left = std::min(left, run.Dx);
+            top = std::min(top, run.Dy);
+            right = std::max(right, run.Dx + run.Length);
+            bottom = std::max(bottom, run.Dy + 1);
         }
     }
-    for (const TInkRun& run : stamp.Ink) {
-        stamp.Left = std::min(stamp.Left, run.Dx);
-        stamp.Top = std::min(stamp.Top, run.Dy);
-        stamp.Right = std::max(stamp.Right, run.Dx + run.Length);
-        stamp.Bottom = std::max(stamp.Bottom, run.Dy + 1);
-    }
+    if (stamp.Ink.empty())
+        return stamp;
+    // In logical pixels, a pixel to spare where device pixels do not fall on
+    // logical ones.
+    const int spare = Scale.Unit() ? 0 : 1;
+    stamp.Left = std::min(stamp.Left, Scale.LogicalFloor(left) - spare);
+    stamp.Top = std::min(stamp.Top, Scale.LogicalFloor(top) - spare);
+    stamp.Right = std::max(stamp.Right, Scale.LogicalCeil(right) + spare);
+    stamp.Bottom = std::max(stamp.Bottom, Scale.LogicalCeil(bottom) + spare);
     return stamp;
 }
 
@@ -92,17 +119,29 @@ const QFont& CanvasFont() {
     return font;
 }
 
-const TTextStamp* TextStampOf(const AnsiString& Text) {
-    auto& shortStamps = ShortStamps();
-    auto& longStamps = LongStamps();
+void DrawTextAt(QPainter& Painter, int X, int Y, const QString& Text, const TDeviceScale& Scale) {
+    Painter.save();
+    Painter.setFont(CanvasFont());
+    Painter.setPen(Qt::black);
+    Painter.translate(X, Y);
+    // The painter scales the font as Qt draws text on such a screen: glyphs
+    // made at the device size, not an enlargement of the logical ones.
+    if (!Scale.Unit())
+        Painter.scale(Scale.Ratio(), Scale.Ratio());
+    Painter.drawText(0, QFontMetrics(CanvasFont()).ascent(), Text);
+    Painter.restore();
+}
+
+const TTextStamp* TextStampOf(const AnsiString& Text, const TDeviceScale& Scale) {
+    TStampCache& cache = CacheFor(Scale);
     const bool isShort = Text.size() <= MaxPackedLength;
     if (isShort) {
-        const auto found = shortStamps.find(Packed(Text));
-        if (found != shortStamps.end())
+        const auto found = cache.Short.find(Packed(Text));
+        if (found != cache.Short.end())
             return &found->second;
     } else {
-        const auto found = longStamps.find(Text);
-        if (found != longStamps.end())
+        const auto found = cache.Long.find(Text);
+        if (found != cache.Long.end())
             return &found->second;
     }
     const QString text = QString::fromStdU16String(AnsiToUnicode(Text));
@@ -110,15 +149,14 @@ const TTextStamp* TextStampOf(const AnsiString& Text) {
     if (width > MaxStampWidth)
         return nullptr;
     if (isShort)
-        return &shortStamps.emplace(Packed(Text), Render(text, width)).first->second;
-    return &longStamps.emplace(Text, Render(text, width)).first->second;
+        return &cache.Short.emplace(Packed(Text), Render(text, width, Scale)).first->second;
+    return &cache.Long.emplace(Text, Render(text, width, Scale)).first->second;
 }
 
 void ReserveTextStamps(std::size_t Count) {
     if (TextStampCount() + Count <= MaxStamps)
         return;
-    ShortStamps().clear();
-    LongStamps().clear();
+    Caches().clear();
     ++Generation;
 }
 
@@ -127,5 +165,8 @@ std::uint64_t TextStampGeneration() {
 }
 
 std::size_t TextStampCount() {
-    return ShortStamps().size() + LongStamps().size();
+    std::size_t count = 0;
+    for (const TStampCache& cache : Caches())
+        count += cache.Short.size() + cache.Long.size();
+    return count;
 }

@@ -8,11 +8,13 @@
 # changing, and counts from the click on Start to the first read that showed
 # the final picture. The sweep halts by itself after 4,008 steps.
 #
-# Usage: tools/measure_sweep.sh [--runs N] [--poll-ms MS] [--shots DIR] QUINTAPE
+# Usage: tools/measure_sweep.sh [--runs N] [--poll-ms MS] [--scale R] [--shots DIR] QUINTAPE
 #   --runs N     runs, each in a fresh X server and program (default 1);
 #                with more than one, the median is printed last
 #   --poll-ms MS pause between two reads of the window (default 20); a read
 #                itself takes a few tens of milliseconds
+#   --scale R    runs the program at device pixel ratio R (QT_SCALE_FACTOR),
+#                on a screen large enough for the window so enlarged
 #   --shots DIR  keeps a PNG of the window about every half second of the
 #                run, and the final one, to check what was drawn
 #
@@ -28,12 +30,14 @@ usage() {
 
 runs=1
 poll_ms=20
+scale=1
 shots=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --runs) runs="${2:?}"; shift 2 ;;
     --poll-ms) poll_ms="${2:?}"; shift 2 ;;
     --shots) shots="${2:?}"; shift 2 ;;
+    --scale) scale="${2:?}"; shift 2 ;;
     -h | --help) usage ;;
     -*) usage ;;
     *) break ;;
@@ -41,6 +45,8 @@ while [ $# -gt 0 ]; do
 done
 [ $# -eq 1 ] || usage
 quintape="$(realpath "$1")"
+awk -v r="$scale" 'BEGIN { exit !(r + 0 >= 1 && r + 0 <= 4) }' ||
+    { echo "measure_sweep: --scale takes a ratio from 1 to 4" >&2; exit 2; }
 [ -x "$quintape" ] || { echo "measure_sweep: $1 is no executable" >&2; exit 2; }
 
 packages=(xvfb xdotool x11-apps coreutils python3-xlib)
@@ -98,7 +104,9 @@ joined() {
 
 start_x() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
+    local size
+    size="$(awk -v r="$scale" 'BEGIN { printf "%dx%d", 1024 * r, 768 * r }')"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
@@ -121,8 +129,14 @@ wait_for_window() {
     echo "$id"
 }
 
+# A position in the window's logical pixels, as the screen has it.
+scaled() { # x, y
+    awk -v r="$scale" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", x * r + 0.5, y * r + 0.5 }'
+}
+
 click_at() { # window, x, y in the window
-    xdotool mousemove --window "$1" "$2" "$3" click 1
+    # shellcheck disable=SC2046 # two numbers
+    xdotool mousemove --window "$1" $(scaled "$2" "$3") click 1
     sleep 0.2
 }
 
@@ -139,7 +153,7 @@ set_menu() {
 measure_once() {
     local run="$1"
     start_x
-    QT_QPA_PLATFORM=xcb "$quintape" >"$work/quintape.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$quintape" >"$work/quintape.log" 2>&1 &
     app_pid=$!
     local main
     main="$(wait_for_window '^Quintape$|- Quintape$')"
@@ -147,7 +161,7 @@ measure_once() {
     # The client area is 591 x 405 below the menu bar.
     local height menu
     height="$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')"
-    menu=$((height - 405))
+    menu="$(awk -v r="$scale" -v h="$height" 'BEGIN { printf "%d", h / r - 405 }')"
 
     click_at "$main" 84 $((menu + 160))
     xdotool key ctrl+a BackSpace
@@ -184,7 +198,8 @@ measure_once() {
     # the machine little. Each read is stamped when it has returned, so a
     # late read can only make the figure smaller, never larger.
     local reads="$work/reads"
-    xdotool mousemove --window "$main" 69 $((menu + 316))
+    # shellcheck disable=SC2046 # two numbers
+    xdotool mousemove --window "$main" $(scaled 69 $((menu + 316)))
     local clicked=${EPOCHREALTIME/./}
     xdotool click 1
     local shot_args=()

@@ -91,6 +91,13 @@ void TForm1::CreateControls() {
     Image2 = new TImage(client);
     Image2->SetBounds(136, 0, 33, 33);
     Image2->setVisible(false);
+    // On a screen of another pixel ratio both pictures start over there, and
+    // the tape is drawn whole at once; the next step's copy then moves all of it.
+    Image1->SetOnRatioChange([this] {
+        Image2->FollowRatio(Image1->Canvas().Scale().Ratio());
+        RedrawTape = true;
+        FormPaint(this);
+    });
 
     // The picture comes last, so that the Tab order of the controls before
     // it stays as it was.

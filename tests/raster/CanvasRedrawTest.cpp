@@ -87,8 +87,8 @@ private:
 
 // The pictures' operations carried out one call after the other on a blank
 // surface: what drawing them as pictures must give.
-QImage DrawnCallByCall(const std::vector<TCanvasOps>& Pictures) {
-    TCanvas canvas(Width, Height);
+QImage DrawnCallByCall(const std::vector<TCanvasOps>& Pictures, double Ratio = 1.0) {
+    TCanvas canvas(Width, Height, Ratio);
     for (const TCanvasOps& ops : Pictures) {
         for (const TCanvasOp& op : ops) {
             switch (op.Kind) {
@@ -119,39 +119,48 @@ struct TRedrawCase {
     int Changes; // operations changed between the two pictures; -1: unrelated
 };
 
-class CanvasRedrawTest : public testing::TestWithParam<TRedrawCase> {
+// At the device pixel ratios of common screens too: there a logical pixel
+// is several device pixels, or a varying number of them.
+class CanvasRedrawTest : public testing::TestWithParam<std::tuple<TRedrawCase, double>> {
 protected:
     static void SetUpTestSuite() { EnsureGuiApplication(); }
 };
 
 TEST_P(CanvasRedrawTest, SecondPictureEqualsItsWholeDrawing) {
+    const auto& [redraw, ratio] = GetParam();
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        TPictureMaker maker(seed * 7919 + GetParam().Changes);
+        TPictureMaker maker(seed * 7919 + redraw.Changes);
         const TCanvasOps first = maker.Picture(60);
         TCanvasOps second = first;
-        if (GetParam().Changes < 0)
+        if (redraw.Changes < 0)
             second = maker.Picture(60);
         else
-            maker.Mutate(second, GetParam().Changes);
+            maker.Mutate(second, redraw.Changes);
 
-        TCanvas canvas(Width, Height);
+        TCanvas canvas(Width, Height, ratio);
         canvas.Draw(first);
         canvas.Draw(second);
-        ASSERT_TRUE(canvas.Surface() == DrawnCallByCall({first, second})) << "seed " << seed;
+        ASSERT_TRUE(canvas.Surface() == DrawnCallByCall({first, second}, ratio))
+            << "seed " << seed;
         // And once more, so that what was kept after a partial redraw is right too.
         canvas.Draw(first);
-        ASSERT_TRUE(canvas.Surface() == DrawnCallByCall({first, second, first}))
+        ASSERT_TRUE(canvas.Surface() == DrawnCallByCall({first, second, first}, ratio))
             << "seed " << seed << ", back";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomPairs, CanvasRedrawTest,
-                         testing::Values(TRedrawCase{"SamePicture", 0},
-                                         TRedrawCase{"OneOperation", 1},
-                                         TRedrawCase{"ThreeOperations", 3},
-                                         TRedrawCase{"TwelveOperations", 12},
-                                         TRedrawCase{"Unrelated", -1}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         testing::Combine(testing::Values(TRedrawCase{"SamePicture", 0},
+                                                          TRedrawCase{"OneOperation", 1},
+                                                          TRedrawCase{"ThreeOperations", 3},
+                                                          TRedrawCase{"TwelveOperations", 12},
+                                                          TRedrawCase{"Unrelated", -1}),
+                                          testing::Values(1.0, 1.25, 1.5, 2.0, 3.0)),
+                         [](const auto& Info) {
+                             const double ratio = std::get<1>(Info.param);
+                             return std::string(std::get<0>(Info.param).Name) + "AtRatio" +
+                                    std::to_string(static_cast<int>(ratio * 100));
+                         });
 
 class CanvasRedrawAreaTest : public testing::Test {
 protected:
@@ -213,40 +222,44 @@ TEST_F(CanvasRedrawAreaTest, OtherDrawingInBetweenIsPaintedOver) {
 // picture moves only the change, and any other change on either side makes
 // it a whole copy again.
 TEST_F(CanvasRedrawAreaTest, CopiesFollowTheSourceAfterEveryKindOfChange) {
-    TPictureMaker maker(4242);
-    TCanvas hidden(Width, Height), visible(Width, Height), other(Width, Height);
-    other.Draw(maker.Picture(40));
-    TCanvasOps ops = maker.Picture(60);
-    const TRect all = visible.ClipRect();
-    const auto copyAndCheck = [&](const char* What) {
-        visible.CopyRect(all, hidden, all);
-        EXPECT_TRUE(visible.Surface() == hidden.Surface()) << What;
-    };
-    hidden.Draw(ops);
-    copyAndCheck("first copy");
-    int partial = 0;
-    for (int round = 0; round < 20; ++round) {
-        maker.Mutate(ops, 2);
+    for (const double ratio : {1.0, 1.5}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        TPictureMaker maker(4242);
+        TCanvas hidden(Width, Height, ratio), visible(Width, Height, ratio),
+            other(Width, Height, ratio);
+        other.Draw(maker.Picture(40));
+        TCanvasOps ops = maker.Picture(60);
+        const TRect all = visible.ClipRect();
+        const auto copyAndCheck = [&](const char* What) {
+            visible.CopyRect(all, hidden, all);
+            EXPECT_TRUE(visible.Surface() == hidden.Surface()) << What;
+        };
         hidden.Draw(ops);
-        copyAndCheck("after a small change");
-        partial += visible.LastChange().Area() < Width * Height;
-    }
-    EXPECT_GT(partial, 0); // the partial copy was taken
+        copyAndCheck("first copy");
+        int partial = 0;
+        for (int round = 0; round < 20; ++round) {
+            maker.Mutate(ops, 2);
+            hidden.Draw(ops);
+            copyAndCheck("after a small change");
+            partial += visible.LastChange().Area() < Width * Height;
+        }
+        EXPECT_GT(partial, 0); // the partial copy was taken
 
-    copyAndCheck("with nothing changed");
-    maker.Mutate(ops, 1);
-    hidden.Draw(ops);
-    visible.Rectangle(10, 10, 190, 140);
-    copyAndCheck("after drawing on the destination");
-    maker.Mutate(ops, 1);
-    hidden.Draw(ops);
-    maker.Mutate(ops, 1);
-    hidden.Draw(ops);
-    copyAndCheck("after two changes of the source");
-    visible.CopyRect(all, other, all);
-    maker.Mutate(ops, 1);
-    hidden.Draw(ops);
-    copyAndCheck("after a copy from another source");
+        copyAndCheck("with nothing changed");
+        maker.Mutate(ops, 1);
+        hidden.Draw(ops);
+        visible.Rectangle(10, 10, 190, 140);
+        copyAndCheck("after drawing on the destination");
+        maker.Mutate(ops, 1);
+        hidden.Draw(ops);
+        maker.Mutate(ops, 1);
+        hidden.Draw(ops);
+        copyAndCheck("after two changes of the source");
+        visible.CopyRect(all, other, all);
+        maker.Mutate(ops, 1);
+        hidden.Draw(ops);
+        copyAndCheck("after a copy from another source");
+    }
 }
 
 // More distinct texts than the stamp cache keeps, over several pictures on
