@@ -94,7 +94,7 @@ void TForm1::CreateControls() {
     // On a screen of another pixel ratio both pictures start over there, and
     // the tape is drawn whole at once; the next step's copy then moves all of it.
     Image1->SetOnRatioChange([this] {
-        Image2->FollowRatio(Image1->Canvas().Scale().Ratio());
+        Image2->Canvas().SetScale(Image1->Canvas().Scale().Ratio());
         RedrawTape = true;
         FormPaint(this);
     });

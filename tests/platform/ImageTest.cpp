@@ -92,6 +92,29 @@ TEST_F(ImageTest, ShowsItsSurfaceUnscaledFromTheTopLeft) {
     EXPECT_TRUE(shown == image.Canvas().Surface().copy(0, 0, 30, 40));
 }
 
+// On a screen of another ratio the canvas starts over there and its owner
+// is told once, to draw the picture again; an image not drawn on yet only
+// makes its surface at the ratio it has when it is first used.
+TEST_F(ImageTest, ANewRatioStartsTheCanvasOverAndTellsTheOwnerOnce) {
+    TImage image;
+    image.SetBounds(0, 0, 60, 40);
+    int told = 0;
+    image.SetOnRatioChange([&] { ++told; });
+    image.FollowRatio(2.0);
+    EXPECT_FALSE(image.HasSurface());
+    EXPECT_EQ(told, 0);
+
+    image.Canvas().Rectangle(10, 10, 50, 30);
+    image.FollowRatio(2.0);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(image.Canvas().Surface().size(), QSize(120, 80));
+    EXPECT_EQ(image.Canvas().Surface().pixel(20, 20), White); // to be drawn again
+    image.FollowRatio(2.0);
+    image.FollowRatio(0.5); // never coarser than the picture's own pixels
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(image.Canvas().Surface().size(), QSize(60, 40));
+}
+
 TEST_F(ImageTest, RepaintsOnceAfterAComposedPicture) {
     TImage image;
     image.SetBounds(0, 0, 389, 600);

@@ -45,7 +45,7 @@ protected:
     void ExpectWholeDrawing(int Tick) {
         const int width = Form1->Image2->Width(), height = Form1->Image2->Height();
         ComposeStepDisplay(Machine(), width, height, FOps);
-        TCanvas blank(width, height);
+        TCanvas blank(width, height, Form1->Image1->devicePixelRatioF());
         blank.Draw(FOps);
         if (Form1->Image1->Canvas().Surface() != blank.Surface()) {
             ADD_FAILURE() << "tick " << Tick << ", head " << Machine().HeadPos();
