@@ -1,7 +1,8 @@
 // The main window's own run, started as a person starts it: the sweep in the
 // program box, Set > Table, Set > Timer 1, Start. The real event loop paces
 // the steps until a fixed number is done, then Stop. Runs offscreen and, when
-// DISPLAY names an X server, once more in a real window.
+// DISPLAY names an X server, in a real window at device pixel ratios 1, 1.5
+// and 2.
 //
 // Per step it reports where the time goes: inside the tick handler (step,
 // composing, drawing, copy), in the image's paint, in every other event the
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -199,6 +201,36 @@ public:
     }
 };
 
+std::string RatioName() {
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    return factor.isEmpty() ? std::string("1") : factor.toStdString();
+}
+
+// The real window once at each of the common ratios, each in a fresh
+// process of this program (a ratio is chosen once per process too).
+int RunInRealWindows(char** argv) {
+    int result = 0;
+    for (const char* ratio : {"1", "1.5", "2"}) {
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child < 0) {
+            std::perror("window_bench: starting a run in a real window");
+            return 1;
+        }
+        if (child == 0) {
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            qputenv("QT_SCALE_FACTOR", ratio);
+            execv("/proc/self/exe", argv);
+            std::perror("window_bench: starting a run in a real window");
+            _exit(1);
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            result = 1;
+    }
+    return result;
+}
+
 int RunInThisWindowSystem(int argc, char** argv) {
     TTimedApplication application(argc, argv);
     TimedApplication = &application;
@@ -222,7 +254,8 @@ int RunInThisWindowSystem(int argc, char** argv) {
                 "other events %.0f, waiting %.0f; overhead beyond the %d ms interval %.0f\n",
                 m.at("tick_us"), m.at("paint_us"), m.at("other_us"), m.at("wait_us"), IntervalMs,
                 m.at("overhead_us"));
-    std::printf("Interval %d: %.0f steps/s\n", IntervalMs, m.at("steps_per_s"));
+    std::printf("Interval %d at device pixel ratio %s: %.0f steps/s\n", IntervalMs,
+                RatioName().c_str(), m.at("steps_per_s"));
     return 0;
 }
 
@@ -236,16 +269,13 @@ int main(int argc, char** argv) {
     if (!platformGiven)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    std::printf("Main window run on %s%s%s:\n", platform.constData(),
+    std::printf("Main window run on %s%s%s at device pixel ratio %s:\n", platform.constData(),
                 platform == "offscreen" ? "" : ", DISPLAY=",
-                platform == "offscreen" ? "" : qgetenv("DISPLAY").constData());
+                platform == "offscreen" ? "" : qgetenv("DISPLAY").constData(),
+                RatioName().c_str());
     std::fflush(stdout);
     const int result = RunInThisWindowSystem(argc, argv);
     if (result != 0 || platformGiven || qEnvironmentVariableIsEmpty("DISPLAY"))
         return result;
-    std::fflush(stdout);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    execv("/proc/self/exe", argv);
-    std::perror("window_bench: starting the run in a real window");
-    return 1;
+    return RunInRealWindows(argv);
 }
