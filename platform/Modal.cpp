@@ -79,10 +79,14 @@ TModalAnswer ShowFileDialog(const TModalRequest& Request) {
     // A save over an existing file asks first, in Qt's own words; No goes
     // back to the dialog.
     QFileDialog dialog(OwnerOf(Request), Request.Caption, Request.Directory);
-    // Qt's own dialog, whose texts come from the application's translation
-    // like every other platform text; a desktop's native one would speak the
-    // desktop's language instead.
+    // On Linux Qt's own dialog, whose texts come from the application's
+    // translation like every other platform text; a desktop's native one
+    // would speak the desktop's language instead. Windows users expect
+    // Windows' own, which speaks the system's language as everything else
+    // there does.
+#ifndef _WIN32
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+#endif
     if (Request.Kind == TModalKind::OpenFile) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
