@@ -125,6 +125,7 @@ protected:
 };
 
 TEST_P(LoadFailureTest, RaisesOpenErrorNamingPathAndReason) {
+    SKIP_IF_MADE_ONLY_ON_LINUX(GetParam().Target);
     const QString target = GetParam().Target;
     const QString path = QDir::isAbsolutePath(target) ? target : PathOf(target);
     const QString message = MessageOf<EFOpenError>([&] { LoadProgramFile(path); });
@@ -229,6 +230,7 @@ TEST_F(ProgramFileIoTest, ErrorNamesTheFullPathOfARelativeOne) {
 class HalfWayFailureTest : public ProgramFileIoTest, public testing::WithParamInterface<int> {};
 
 TEST_P(HalfWayFailureTest, LeavesTheOldFileWhole) {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const QString path = PathOf("a.txt");
     const std::string old = "q0 1 X q1 R\r\nq1 B B q2 L";
     WriteBytes(path, old);
