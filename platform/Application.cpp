@@ -35,14 +35,11 @@ namespace {
 // folder that can never be made (a path below a device), the user's settings
 // are never written; Qt then keeps them in memory for the rest of the run,
 // where the dialogs still find them.
-//
-// Windows' native settings are the registry, which no path redirects: there
-// the settings are files too, at a path that no Windows file system accepts
-// (< and > are never part of a name).
+// (On Windows the native settings are the registry, which no path moves;
+// there the program does without Qt's file dialog: platform/FileDialogWindows.)
 void KeepNoUserSettings() {
 #ifdef _WIN32
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    const QString nowhere = QStringLiteral("C:/<quintape keeps no settings>");
+    const QString nowhere = QStringLiteral("C:/<quintape keeps no settings>"); // < > name nothing
 #else
     const QString nowhere = QStringLiteral("/dev/null/quintape");
 #endif

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#ifdef _WIN32
+#include "platform/FileDialogWindows.h"
+#endif
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -76,17 +79,17 @@ TModalAnswer ShowMessageBox(const TModalRequest& Request) {
 }
 
 TModalAnswer ShowFileDialog(const TModalRequest& Request) {
+#ifdef _WIN32
+    // Windows users expect Windows' own dialog, in the system's language.
+    return ShowWindowsFileDialog(Request, OwnerOf(Request));
+#endif
     // A save over an existing file asks first, in Qt's own words; No goes
     // back to the dialog.
     QFileDialog dialog(OwnerOf(Request), Request.Caption, Request.Directory);
-    // On Linux Qt's own dialog, whose texts come from the application's
-    // translation like every other platform text; a desktop's native one
-    // would speak the desktop's language instead. Windows users expect
-    // Windows' own, which speaks the system's language as everything else
-    // there does.
-#ifndef _WIN32
+    // Qt's own dialog, whose texts come from the application's translation
+    // like every other platform text; a desktop's native one would speak the
+    // desktop's language instead.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-#endif
     if (Request.Kind == TModalKind::OpenFile) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);

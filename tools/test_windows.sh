@@ -38,7 +38,7 @@ QT_WIN_PREFIX=$(realpath "$QT_WIN_PREFIX")
 
 ensure_packages g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 \
     qt6-base-dev-tools qt6-translations-l10n libgtest-dev cmake ninja-build zip unzip \
-    wine wine64 xvfb xdotool imagemagick fonts-ipafont-gothic fonts-liberation2 \
+    wine wine64 xvfb xdotool imagemagick fonts-ipafont-gothic fonts-liberation2 fonts-dejavu-core \
     || { echo "test_windows.sh: package installation failed" >&2; exit 1; }
 
 step() { echo "== test_windows.sh $(date -u +%T) $*"; }
@@ -95,6 +95,18 @@ gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 export WINEPATH="$(winpath "$QT_WIN_PREFIX/bin");$(winpath "$gcc_runtime");$(winpath /usr/x86_64-w64-mingw32/lib)"
 printf '[Paths]\nPrefix = %s\nTranslations = %s\n' "$(winpath "$QT_WIN_PREFIX" | sed 's|\\|/|g')" \
     "$(winpath /usr/share/qt6/translations | sed 's|\\|/|g')" >"$BUILD_DIR/tests/tests/qt.conf"
+# The tests draw off screen, as on Linux; on Windows Qt's off-screen platform
+# reads fonts from QT_QPA_FONTDIR alone: the Linux stand-ins of the Windows
+# fonts (the tests put them in for the Windows names). Wine passes no QT_
+# variable on from Linux: the prefix's own environment sets them.
+mkdir -p "$BUILD_DIR/fonts"
+cp -L /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf \
+    /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf \
+    /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf \
+    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$BUILD_DIR/fonts/"
+wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1
+wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "$(winpath "$BUILD_DIR/fonts")" /f >/dev/null 2>&1
+wineserver -k; wineserver -w; wineserver -p; wine cmd /c exit >/dev/null 2>&1
 (cd "$BUILD_DIR/tests" && ctest --output-on-failure --timeout 900) \
     || { echo "test_windows.sh: unit tests failed under Wine" >&2; exit 1; }
 
@@ -121,7 +133,11 @@ main=$(xdotool search --sync --name '^Quintape$' | head -n 1)
 sleep 2
 
 open_menu() { # Rights from File, then Downs
-    xdotool mousemove --window "$main" 14 10 click 1
+    # A click into the program box first: under Wine a click on the menu bar
+    # of a window that is not yet active only activates it.
+    xdotool mousemove --window "$main" 60 150 click 1
+    sleep 0.3
+    xdotool key F10
     sleep 0.5
     for ((i = 0; i < $1; i++)); do xdotool key Right; done
     for ((i = 0; i < $2; i++)); do xdotool key Down; done
@@ -155,7 +171,7 @@ for example in "${examples[@]}"; do
     n=0
     while IFS= read -r tape; do
         n=$((n + 1))
-        open_menu 0 1 # File > Load (Windows' dialog: the file name box has the focus)
+        open_menu 0 2 # File > Load (Windows' dialog: the file name box has the focus)
         type_text "$(winpath "$app_dir/$file")"
         xdotool key Return
         sleep 1.5

@@ -201,7 +201,13 @@ TEST_P(SaveFailureTest, RaisesCreateErrorAndLeavesTheFolderAsItWas) {
     EXPECT_TRUE(message.startsWith(
         QString("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path))))
         << message.toStdString();
-    EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().Reason))) << message.toStdString();
+    QString reason = QString::fromUtf8(GetParam().Reason);
+#ifdef _WIN32
+    // Windows words a missing folder in its own language, whatever Qt's is.
+    if (reason == QString::fromUtf8(NoSuchFile))
+        reason = qt_error_string(3); // ERROR_PATH_NOT_FOUND
+#endif
+    EXPECT_TRUE(message.contains(reason)) << message.toStdString();
     EXPECT_EQ(Entries(), before);
     EXPECT_TRUE(QFileInfo(PathOf("folder")).isDir());
     EXPECT_EQ(ReadBytes(PathOf("folder/old.txt")), "old");
