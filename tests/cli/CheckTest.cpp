@@ -180,8 +180,10 @@ TEST_F(StudentFilesTest, TheFolderIsCheckedToTheEnd) {
     EXPECT_EQ(CountOf(run.Out, "  pass: "), 2) << run.Out;
 #ifndef _WIN32
     EXPECT_EQ(CountOf(run.Out, "p_pipe.txt"), 2) << run.Out; // the path and Load's reason
-#endif
     EXPECT_EQ(CountOf(run.Out, "cannot be read"), 4) << run.Out;
+#else
+    EXPECT_EQ(CountOf(run.Out, "cannot be read"), 3) << run.Out; // no pipe made
+#endif
 }
 
 struct TStatusCase {
