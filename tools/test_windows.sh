@@ -127,7 +127,15 @@ wine quintape-run.exe examples || { echo "test_windows.sh: quintape-run.exe exam
 step "3. the window"
 shots=$BUILD_DIR/shots
 mkdir -p "$shots"
-user_reg_before=$(sed '/^#time=/d;/^\[.*\] [0-9]*$/s/ [0-9]*$//' "$WINEPREFIX/user.reg" | md5sum)
+# The user's registry before and after, keys only and without their times.
+# Windows' own file dialog keeps the folders it last showed under the
+# shell's key (Explorer\ComDlg32), as it does for every program: that is the
+# system's, not the program's.
+registry_keys() {
+    sed -n 's/^\(\[.*\]\) [0-9]*$/\1/p' "$WINEPREFIX/user.reg" |
+        grep -v '^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer' | sort
+}
+registry_keys >"$BUILD_DIR/user-keys-before.txt"
 wine Quintape.exe >/dev/null 2>&1 &
 main=$(xdotool search --sync --name '^Quintape$' | head -n 1)
 sleep 2
@@ -193,10 +201,17 @@ for example in "${examples[@]}"; do
         runs=$((runs + 1))
     done < <(sed -n 's/^\*tape: *//p' "$file" | tr -d '\r')
 done
-user_reg_after=$(sed '/^#time=/d;/^\[.*\] [0-9]*$/s/ [0-9]*$//' "$WINEPREFIX/user.reg" | md5sum)
-xdotool key --window "$main" alt+F4 >/dev/null 2>&1 || true
-if [ "$user_reg_before" != "$user_reg_after" ]; then
-    echo "test_windows.sh: the program wrote to the user's registry" >&2
+sleep 2
+wineserver -k # the registry is written out as Wine's server stops
+sleep 1
+registry_keys >"$BUILD_DIR/user-keys-after.txt"
+if ! diff "$BUILD_DIR/user-keys-before.txt" "$BUILD_DIR/user-keys-after.txt"; then
+    echo "test_windows.sh: the program wrote to the user's registry (keys above)" >&2
+    exit 1
+fi
+if find "$WINEPREFIX/drive_c/users" -newer "$BUILD_DIR/user-keys-before.txt" -type f \
+    ! -name '*.reg' | grep .; then
+    echo "test_windows.sh: the program wrote into the user's profile (files above)" >&2
     exit 1
 fi
 step "done: $runs runs in the window, shots in $shots"
