@@ -136,7 +136,7 @@ registry_keys() {
         grep -v '^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer' | sort
 }
 registry_keys >"$BUILD_DIR/user-keys-before.txt"
-wine Quintape.exe >/dev/null 2>&1 &
+(wine Quintape.exe >/dev/null 2>&1 &) # not a job of this script: wineserver -k ends it
 main=$(xdotool search --sync --name '^Quintape$' | head -n 1)
 sleep 2
 
