@@ -29,3 +29,29 @@ cd ..
 if command -v clang++ >/dev/null 2>&1; then
     tools/fuzz.sh replay || { echo "test.sh: the libFuzzer replay failed" >&2; exit 1; }
 fi
+
+# The Windows build under Wine, whenever a Qt for Windows is at hand: the one
+# QT_WIN_PREFIX names, or the prebuilt one in ../shared/windows beside the
+# checkout, unpacked into build-win.
+qt_win=${QT_WIN_PREFIX:-}
+qt_win_tarball=../shared/windows/qt-6.4.2-mingw-w64-x86_64.tar.xz
+if [ -z "$qt_win" ] && [ -f "$qt_win_tarball" ]; then
+    if [ ! -f build-win/qt-win/lib/cmake/Qt6/qt.toolchain.cmake ]; then
+        mkdir -p build-win
+        tar -xJf "$qt_win_tarball" -C build-win \
+            || { echo "test.sh: unpacking $qt_win_tarball failed" >&2; exit 1; }
+    fi
+    qt_win=$PWD/build-win/qt-win
+fi
+if [ -n "$qt_win" ]; then
+    ensure_packages g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 \
+        wine wine64 zip unzip ninja-build xdotool imagemagick \
+        || { echo "test.sh: package installation failed" >&2; exit 1; }
+    windows_start=$(date +%s)
+    QT_WIN_PREFIX="$qt_win" tools/test_windows.sh \
+        || { echo "test.sh: the Windows build failed its tests under Wine" >&2; exit 1; }
+    echo "test.sh: the Windows build under Wine took $(($(date +%s) - windows_start)) s"
+else
+    echo "test.sh: SKIPPED the Windows build under Wine: no Qt for Windows" \
+        "(set QT_WIN_PREFIX, or put $(basename "$qt_win_tarball") into ../shared/windows)"
+fi

@@ -14,8 +14,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 #include <vector>
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <unistd.h>
+#endif
 
 int FurthestCell(const TMachine& Machine) {
     return std::max(Machine.TapeLength() - 1, Machine.HeadPos());
@@ -188,9 +193,17 @@ TGifWriter::~TGifWriter() {
 }
 
 bool TGifWriter::Open(const QString& Path, int Width, int Height, int DelayMs, QString& Error) {
+#ifdef _WIN32
+    // Binary, at its wide-character path (a narrow one would go through the
+    // ANSI code page).
+    const int fd = _wopen(reinterpret_cast<const wchar_t*>(Path.utf16()),
+                          _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                          _S_IREAD | _S_IWRITE);
+#else
     // Made as other files are, for the umask to decide who reads it.
     const int fd =
         ::open(QFile::encodeName(Path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+#endif
     if (fd < 0) {
         Error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
@@ -198,7 +211,11 @@ bool TGifWriter::Open(const QString& Path, int Width, int Height, int DelayMs, Q
     int error = 0;
     F->File = EGifOpenFileHandle(fd, &error);
     if (F->File == nullptr) {
+#ifdef _WIN32
+        _close(fd);
+#else
         ::close(fd);
+#endif
         Error = GifReason(error);
         return false;
     }

@@ -21,9 +21,14 @@ void QuietMessages(QtMsgType Type, const QMessageLogContext&, const QString& Mes
 
 int main(int argc, char** argv) {
     // It draws off screen, so it runs the same with and without a display
-    // (over SSH, in CI), and never waits for an X server.
+    // (over SSH, in CI), and never waits for an X server. Windows always has
+    // its own platform, which shows nothing until asked, and only that one
+    // sees the system's fonts (the off-screen one looks for fonts in Qt's
+    // folder), which the program box's rows depend on.
+#ifndef _WIN32
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     qInstallMessageHandler(QuietMessages);
     QApplication application(argc, argv);
     QStringList arguments = QApplication::arguments();

@@ -1,6 +1,7 @@
 #include "files/ProgramFile.h"
 
 #include "files/Exception.h"
+#include "files/SystemFile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -10,10 +11,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -48,38 +46,29 @@ QString SystemReason(int Error) {
 // Why a file of this kind cannot be a program file; empty when it can be.
 // Only a regular file is read: a device or a pipe may give bytes without end
 // or make the reader wait for a writer that never comes.
-QString Refusal(const struct stat& Info) {
-    if (S_ISDIR(Info.st_mode))
+QString Refusal(const TFileStatus& Info) {
+    switch (Info.Type) {
+    case TFileType::Directory:
         return SystemReason(EISDIR);
-    if (S_ISCHR(Info.st_mode) || S_ISBLK(Info.st_mode))
+    case TFileType::Device:
         return QStringLiteral("It is a device, not a program file");
-    if (S_ISFIFO(Info.st_mode))
+    case TFileType::Pipe:
         return QStringLiteral("It is a named pipe, not a program file");
-    if (S_ISSOCK(Info.st_mode))
+    case TFileType::Socket:
         return QStringLiteral("It is a socket, not a program file");
-    if (!S_ISREG(Info.st_mode))
+    case TFileType::Other:
         return QStringLiteral("It is not a regular file");
-    if (Info.st_size > MaxProgramFileSize)
+    case TFileType::Regular:
+        break;
+    }
+    if (Info.Size > MaxProgramFileSize)
         return QStringLiteral("The file is %1 bytes long, more than the %2 bytes (%3 MB) a "
                               "program file may have")
-            .arg(Info.st_size)
+            .arg(Info.Size)
             .arg(MaxProgramFileSize)
             .arg(MaxProgramFileSize / (1024 * 1024));
     return {};
 }
-
-class TFileDescriptor {
-public:
-    explicit TFileDescriptor(int Fd) : Fd(Fd) {}
-    ~TFileDescriptor() {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-    TFileDescriptor(const TFileDescriptor&) = delete;
-    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-
-    const int Fd;
-};
 
 // QString::fromStdU16String would take a leading U+FEFF or U+FFFE for a
 // byte-order mark: drop the one and byte-swap the whole text after the other.
@@ -391,23 +380,21 @@ std::int64_t SavedSize(const QString& Text, TFileFormat Format) {
 // the path was meanwhile given to another file. Reading stops one byte past
 // the limit, so a file that grows meanwhile is refused all the same.
 TProgramText LoadProgramFile(const QString& Path) {
-    const QByteArray name = QFile::encodeName(Path);
-    struct stat info {};
-    if (::stat(name.constData(), &info) != 0)
-        RaiseOpenError(Path, SystemReason(errno));
+    TFileStatus info;
+    if (const int error = StatusOfPath(Path, info); error != 0)
+        RaiseOpenError(Path, SystemReason(error));
     if (const QString refusal = Refusal(info); !refusal.isEmpty())
         RaiseOpenError(Path, refusal);
 
-    const TFileDescriptor file(
-        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Fd < 0)
-        RaiseOpenError(Path, SystemReason(errno));
-    if (::fstat(file.Fd, &info) != 0)
-        RaiseReadError(Path, SystemReason(errno));
+    TReadOnlyFile file;
+    if (const int error = file.Open(Path); error != 0)
+        RaiseOpenError(Path, SystemReason(error));
+    if (const int error = file.Status(info); error != 0)
+        RaiseReadError(Path, SystemReason(error));
     if (const QString refusal = Refusal(info); !refusal.isEmpty())
         RaiseOpenError(Path, refusal);
 
-    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::string bytes(static_cast<std::size_t>(info.Size) + 1, '\0');
     std::size_t length = 0;
     for (;;) {
         if (length == bytes.size()) {
@@ -415,17 +402,16 @@ TProgramText LoadProgramFile(const QString& Path) {
                 break;
             bytes.resize(std::min<std::size_t>(bytes.size() * 2, MaxProgramFileSize + 1));
         }
-        const ssize_t got = ::read(file.Fd, bytes.data() + length, bytes.size() - length);
-        if (got < 0 && errno == EINTR)
-            continue;
+        int error = 0;
+        const std::int64_t got = file.Read(bytes.data() + length, bytes.size() - length, error);
         if (got < 0)
-            RaiseReadError(Path, SystemReason(errno));
+            RaiseReadError(Path, SystemReason(error));
         if (got == 0)
             break;
         length += static_cast<std::size_t>(got);
     }
     if (length > static_cast<std::size_t>(MaxProgramFileSize)) {
-        info.st_size = static_cast<off_t>(length);
+        info.Size = static_cast<std::int64_t>(length);
         RaiseOpenError(Path, Refusal(info));
     }
     bytes.resize(length);

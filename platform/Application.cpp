@@ -35,8 +35,14 @@ namespace {
 // folder that can never be made (a path below a device), the user's settings
 // are never written; Qt then keeps them in memory for the rest of the run,
 // where the dialogs still find them.
+// (On Windows the native settings are the registry, which no path moves;
+// there the program does without Qt's file dialog: platform/FileDialogWindows.)
 void KeepNoUserSettings() {
+#ifdef _WIN32
+    const QString nowhere = QStringLiteral("C:/<quintape keeps no settings>"); // < > name nothing
+#else
     const QString nowhere = QStringLiteral("/dev/null/quintape");
+#endif
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
 }
@@ -61,12 +67,21 @@ TApplication::TApplication(int& Argc, char** Argv)
     // A write beyond the file size limit of the shell that started the
     // program (ulimit -f) would kill it, and the unsaved program with it;
     // ignored, the write fails with EFBIG and the error box says so.
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     FTitle = TitleFromExeName(applicationFilePath());
     // The layouts name the fonts of the Japanese systems the program was made
-    // for; these stand in for them with the same metrics.
+    // for. Windows has them, under their English names (and Courier New for
+    // the bitmap Courier, which does not scale); on Linux IPA's and
+    // Liberation's stand in for them with the same metrics.
+#ifdef _WIN32
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"));
+    QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Courier New"));
+#else
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Liberation Mono"));
+#endif
     // The program's own texts are partly Japanese, and so are the systems it
     // is made for: the platform's buttons and dialogs speak Japanese beside them.
     LoadPlatformTexts(QLibraryInfo::path(QLibraryInfo::TranslationsPath));

@@ -4,11 +4,26 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifdef _WIN32
+// Qt looks at a file's access rights on NTFS only while this is non-zero;
+// otherwise only at the read-only flag, which no folder under Program Files
+// has, although users may not write there.
+extern Q_CORE_EXPORT int qt_ntfs_permission_lookup;
+#endif
+
 namespace {
 
 bool RealFolderWritableCheck(const QString& Folder) {
+#ifdef _WIN32
+    ++qt_ntfs_permission_lookup;
+    const QFileInfo info(Folder);
+    const bool writable = info.isDir() && info.isWritable();
+    --qt_ntfs_permission_lookup;
+    return writable;
+#else
     const QFileInfo info(Folder);
     return info.isDir() && info.isWritable();
+#endif
 }
 
 TFolderWritableCheck CurrentCheck = nullptr;

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#ifdef _WIN32
+#include "platform/FileDialogWindows.h"
+#endif
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -76,6 +79,10 @@ TModalAnswer ShowMessageBox(const TModalRequest& Request) {
 }
 
 TModalAnswer ShowFileDialog(const TModalRequest& Request) {
+#ifdef _WIN32
+    // Windows users expect Windows' own dialog, in the system's language.
+    return ShowWindowsFileDialog(Request, OwnerOf(Request));
+#endif
     // A save over an existing file asks first, in Qt's own words; No goes
     // back to the dialog.
     QFileDialog dialog(OwnerOf(Request), Request.Caption, Request.Directory);

@@ -1,27 +1,15 @@
 #include "platform/Timer.h"
 
 #include "platform/Application.h"
-#include "files/Exception.h"
 
-#include <cerrno>
-#include <cstring>
-#include <ctime>
 #include <limits>
-#include <sys/timerfd.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr std::int64_t NsPerMs = 1000000;
 
 std::int64_t Now() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000000000LL + now.tv_nsec;
-}
-
-timespec AsTimespec(std::int64_t Ns) {
-    return {static_cast<time_t>(Ns / 1000000000LL), static_cast<long>(Ns % 1000000000LL)};
+    return MonotonicNs();
 }
 
 inline void Pause() {
@@ -33,19 +21,11 @@ inline void Pause() {
 } // namespace
 
 TTimer::TTimer(QObject* Owner) : QObject(Owner) {
-    FFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (FFd < 0)
-        throw Exception(QStringLiteral("Cannot create a timer. %1")
-                            .arg(QString::fromLocal8Bit(std::strerror(errno))));
-    FNotifier = std::make_unique<QSocketNotifier>(FFd, QSocketNotifier::Read);
-    connect(FNotifier.get(), &QSocketNotifier::activated, this, &TTimer::Tick);
+    FWake = std::make_unique<TWakeTimer>([this](std::uint64_t Expiries) { Tick(Expiries); });
     Restart();
 }
 
-TTimer::~TTimer() {
-    FNotifier.reset();
-    close(FFd);
-}
+TTimer::~TTimer() = default;
 
 void TTimer::SetEnabled(bool Value) {
     if (Value == FEnabled)
@@ -72,13 +52,13 @@ int TTimer::RemainingMs() const {
     return static_cast<int>(std::max<std::int64_t>(FDue - Now(), 0) / NsPerMs);
 }
 
-// The timerfd is set to wake the program a little before each tick is due
-// (the lead), and the tick waits out the rest itself, so that it comes on
-// time and never early. Setting the timerfd also drops any expiry not yet
-// read, so a tick that was due before the timer was switched on again never
-// arrives. Switching off only marks the timer: a tick does that first and
-// switches on again at its end, and one call to the system per tick is
-// enough. An expiry that comes while the timer is off disarms it then.
+// The system's timer is set to wake the program a little before each tick
+// is due (the lead), and the tick waits out the rest itself, so that it
+// comes on time and never early. Setting the system's timer also drops any
+// expiry not yet received, so a tick that was due before the timer was
+// switched on again never arrives. Switching off only marks the timer: a
+// tick does that first and switches on again at its end, and one call to the
+// system per tick is enough. An expiry that comes while the timer is off disarms it then.
 void TTimer::Restart() {
     // Intervals beyond the int range never tick: RemainingMs could not
     // report them, and at 24 days and more nobody waits for one anyway.
@@ -88,33 +68,25 @@ void TTimer::Restart() {
         const std::int64_t interval = FInterval * NsPerMs;
         FDue = Now() + interval;
         FLeadArmed = FLead.For(interval);
-        itimerspec spec{};
-        spec.it_value = AsTimespec(FDue - FLeadArmed);
-        spec.it_interval = AsTimespec(interval);
-        timerfd_settime(FFd, TFD_TIMER_ABSTIME, &spec, nullptr);
+        FWake->Arm(FDue - FLeadArmed, interval);
         FSystemArmed = true;
     }
 }
 
 void TTimer::Disarm() {
-    const itimerspec off{};
-    timerfd_settime(FFd, 0, &off, nullptr);
+    FWake->Disarm();
     FSystemArmed = false;
 }
 
-void TTimer::Tick() {
-    std::uint64_t expiries = 0;
-    // Nothing to read: the timer was set again after it became readable.
-    if (read(FFd, &expiries, sizeof expiries) != sizeof expiries || expiries == 0)
-        return;
+void TTimer::Tick(std::uint64_t Expiries) {
     if (!FArmed) {
         Disarm();
         return;
     }
     // Ticks missed while the program was busy come as one, due at the
-    // latest of them; the timerfd goes on with the one after.
+    // latest of them; the system's timer goes on with the one after.
     const std::int64_t interval = FInterval * NsPerMs;
-    const std::int64_t due = FDue + static_cast<std::int64_t>(expiries - 1) * interval;
+    const std::int64_t due = FDue + static_cast<std::int64_t>(Expiries - 1) * interval;
     FDue = due + interval;
     std::int64_t now = Now();
     FLead.Woke(now - (due - FLeadArmed));

@@ -5,17 +5,17 @@
 // messages, also inside modal loops, and ticks missed while the program was
 // busy come as one.
 //
-// The countdown is a timerfd watched by the event loop, which keeps the
-// interval to the microsecond; Qt's own timers round a precise timer's wait
+// The countdown is the system's timer watched by the event loop (TWakeTimer),
+// which keeps the interval to the microsecond; Qt's own timers round a precise timer's wait
 // up to a whole millisecond, which at an interval of 1 more than halves the
 // rate. It wakes the program a little before a tick is due, by about as
 // much as waking up has lately been late, and waits out the rest, so that
 // ticks come on time and never early.
 #include "platform/Events.h"
 #include "platform/WakeLead.h"
+#include "platform/WakeTimer.h"
 
 #include <QObject>
-#include <QSocketNotifier>
 #include <cstdint>
 #include <memory>
 
@@ -39,15 +39,14 @@ public:
 private:
     void Restart();
     void Disarm();
-    void Tick();
+    void Tick(std::uint64_t Expiries);
 
     bool FEnabled = true;
     uint32_t FInterval = 1000;
     bool FArmed = false;       // a tick is on its way
-    bool FSystemArmed = false; // the timerfd may still expire
-    std::int64_t FDue = 0;        // when the next tick is due, CLOCK_MONOTONIC ns
-    std::int64_t FLeadArmed = 0;  // how long before FDue the timerfd expires
+    bool FSystemArmed = false; // the system's timer may still expire
+    std::int64_t FDue = 0;        // when the next tick is due, MonotonicNs
+    std::int64_t FLeadArmed = 0;  // how long before FDue the system's timer expires
     TWakeLead FLead;
-    int FFd = -1;
-    std::unique_ptr<QSocketNotifier> FNotifier;
+    std::unique_ptr<TWakeTimer> FWake;
 };

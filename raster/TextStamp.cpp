@@ -1,6 +1,7 @@
 #include "raster/TextStamp.h"
 
 #include "files/AnsiCodec.h"
+#include "raster/CanvasFontFamily.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -111,7 +112,7 @@ std::uint64_t Packed(const AnsiString& Text) {
 
 const QFont& CanvasFont() {
     static const QFont font = [] {
-        QFont f(QStringLiteral("IPAPGothic"));
+        QFont f(CanvasFontFamily());
         f.setPixelSize(11);
         f.setStyleStrategy(QFont::NoAntialias);
         return f;

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <gtest/gtest.h>
 #include <string>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <vector>
 
 #ifndef QUINTAPE_EXAMPLES_DIR
@@ -116,8 +118,11 @@ protected:
     void SetUp() override {
         for (const TStudentFile& file : StudentFiles())
             ASSERT_NO_FATAL_FAILURE(WriteBytes(Folder.PathOf(file.Name), file.Bytes));
-        // A pipe that nobody writes must not hold the batch up.
+        // A pipe that nobody writes must not hold the batch up. (Windows has
+        // no named pipes among files.)
+#ifndef _WIN32
         ASSERT_EQ(::mkfifo(QFile::encodeName(Folder.PathOf("p_pipe.txt")).constData(), 0600), 0);
+#endif
     }
     TTestFolder Folder;
 };
@@ -165,12 +170,20 @@ TEST_F(StudentFilesTest, TheFolderIsCheckedToTheEnd) {
           "f_wraps.txt", "g_broken_utf8.txt", "h_no_tapes.txt", "i_no_result.txt",
           "j_long_tape.txt", "k_601_lines.txt", "l_empty.txt", "m_binary.txt", "n_no_state.txt",
           "o_one_long_line.txt", "p_pipe.txt"}) {
+#ifdef _WIN32
+        if (std::string_view(name) == "p_pipe.txt")
+            continue; // not made: Windows has no named pipes among files
+#endif
         at = run.Out.find(name, at);
         ASSERT_NE(at, std::string::npos) << name << " missing or out of order in\n" << run.Out;
     }
     EXPECT_EQ(CountOf(run.Out, "  pass: "), 2) << run.Out;
+#ifndef _WIN32
     EXPECT_EQ(CountOf(run.Out, "p_pipe.txt"), 2) << run.Out; // the path and Load's reason
     EXPECT_EQ(CountOf(run.Out, "cannot be read"), 4) << run.Out;
+#else
+    EXPECT_EQ(CountOf(run.Out, "cannot be read"), 3) << run.Out; // no pipe made
+#endif
 }
 
 struct TStatusCase {

@@ -10,6 +10,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -100,6 +101,12 @@ TEST_F(PeerCasesTest, TheCommandAgreesWithTheReferenceAndTheWindow) {
 
     for (const QString& expectName : names) {
         const QString name = expectName.chopped(7);
+#ifdef _WIN32
+        // A name that Windows cannot hold reaches the program as a short
+        // name of Wine's making, whose companion files do not exist.
+        if (name.contains(QRegularExpression(QStringLiteral("[<>:\"|?*]"))))
+            continue;
+#endif
         SCOPED_TRACE(name.toStdString());
         const QString program = dir.filePath(name + ".prog");
         const TExpected expected = ReadExpected(dir.filePath(expectName));

@@ -13,7 +13,9 @@ namespace {
 class TFilesEnvironment : public testing::Environment {
 public:
     void SetUp() override {
+#ifdef SIGXFSZ
         std::signal(SIGXFSZ, SIG_IGN);
+#endif
         FApplication = std::make_unique<QCoreApplication>(FArgc, FArgv);
         if (FTexts.load(QStringLiteral("qtbase_ja"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -125,6 +125,7 @@ protected:
 };
 
 TEST_P(LoadFailureTest, RaisesOpenErrorNamingPathAndReason) {
+    SKIP_IF_MADE_ONLY_ON_LINUX(GetParam().Target);
     const QString target = GetParam().Target;
     const QString path = QDir::isAbsolutePath(target) ? target : PathOf(target);
     const QString message = MessageOf<EFOpenError>([&] { LoadProgramFile(path); });
@@ -200,7 +201,13 @@ TEST_P(SaveFailureTest, RaisesCreateErrorAndLeavesTheFolderAsItWas) {
     EXPECT_TRUE(message.startsWith(
         QString("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path))))
         << message.toStdString();
-    EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().Reason))) << message.toStdString();
+    QString reason = QString::fromUtf8(GetParam().Reason);
+#ifdef _WIN32
+    // Windows words a missing folder in its own language, whatever Qt's is.
+    if (reason == QString::fromUtf8(NoSuchFile))
+        reason = qt_error_string(3); // ERROR_PATH_NOT_FOUND
+#endif
+    EXPECT_TRUE(message.contains(reason)) << message.toStdString();
     EXPECT_EQ(Entries(), before);
     EXPECT_TRUE(QFileInfo(PathOf("folder")).isDir());
     EXPECT_EQ(ReadBytes(PathOf("folder/old.txt")), "old");
@@ -229,6 +236,7 @@ TEST_F(ProgramFileIoTest, ErrorNamesTheFullPathOfARelativeOne) {
 class HalfWayFailureTest : public ProgramFileIoTest, public testing::WithParamInterface<int> {};
 
 TEST_P(HalfWayFailureTest, LeavesTheOldFileWhole) {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const QString path = PathOf("a.txt");
     const std::string old = "q0 1 X q1 R\r\nq1 B B q2 L";
     WriteBytes(path, old);

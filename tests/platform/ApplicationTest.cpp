@@ -3,7 +3,9 @@
 #include "platform/Forms.h"
 #include "platform/ModalScript.h"
 #include "tests/support/CaseNames.h"
+#include "tests/support/StandInFonts.h"
 
+#include <QDir>
 #include <QFontInfo>
 #include <gtest/gtest.h>
 
@@ -71,9 +73,8 @@ TEST(ApplicationTest, TitleComesFromTheTestExecutable) {
 
 TEST(ApplicationTest, LayoutFontsResolveToTheirStandIns) {
     EXPECT_EQ(QFontInfo(LayoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 12)).family(),
-              QStringLiteral("IPAPGothic"));
-    EXPECT_EQ(QFontInfo(LayoutFont(QStringLiteral("Courier"), 12)).family(),
-              QStringLiteral("Liberation Mono"));
+              GothicFamily());
+    EXPECT_EQ(QFontInfo(LayoutFont(QStringLiteral("Courier"), 12)).family(), MonospaceFamily());
 }
 
 TEST(ApplicationTest, ExceptionInHandlerShowsErrorBoxAndSkipsTheRest) {
@@ -158,23 +159,25 @@ TEST(ModalScriptTest, UnansweredQuestionIsCancelledAndCounted) {
 }
 
 TEST(FileDialogTest, OpensInInitialDirThenWhereTheLastFileWas) {
+    // Absolute paths on the drive the tests run on (Windows has no "/home").
+    const auto at = [](const char* Path) { return QDir::rootPath() + QString::fromUtf8(Path); };
     TModalScript script;
     TOpenDialog open;
-    open.InitialDir = QStringLiteral("/opt/quintape/");
-    script.Press(mrCancel).ChooseFile(QStringLiteral("/home/u/progs/add.txt"));
-    script.ChooseFile(QStringLiteral("/home/u/other.txt"));
+    open.InitialDir = at("opt/quintape/");
+    script.Press(mrCancel).ChooseFile(at("home/u/progs/add.txt"));
+    script.ChooseFile(at("home/u/other.txt"));
 
     EXPECT_FALSE(open.Execute());
     EXPECT_TRUE(open.FileName.isEmpty());
     EXPECT_TRUE(open.Execute());
-    EXPECT_EQ(open.FileName, QStringLiteral("/home/u/progs/add.txt"));
+    EXPECT_EQ(open.FileName, at("home/u/progs/add.txt"));
     EXPECT_TRUE(open.Execute());
 
     ASSERT_EQ(script.Shown.size(), 3u);
     EXPECT_EQ(script.Shown[0].Kind, TModalKind::OpenFile);
-    EXPECT_EQ(script.Shown[0].Directory, QStringLiteral("/opt/quintape/"));
-    EXPECT_EQ(script.Shown[1].Directory, QStringLiteral("/opt/quintape/"));
-    EXPECT_EQ(script.Shown[2].Directory, QStringLiteral("/home/u/progs"));
+    EXPECT_EQ(script.Shown[0].Directory, at("opt/quintape/"));
+    EXPECT_EQ(script.Shown[1].Directory, at("opt/quintape/"));
+    EXPECT_EQ(script.Shown[2].Directory, at("home/u/progs"));
     EXPECT_EQ(script.Shown[2].FileName, QStringLiteral("add.txt"));
 }
 

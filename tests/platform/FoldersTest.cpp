@@ -4,7 +4,10 @@
 #include "tests/support/TestFolder.h"
 
 #include <QByteArray>
+#include <QStandardPaths>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -19,8 +22,13 @@ TEST(FoldersTest, AFolderTakesNewFilesOnlyWhenItExistsAndIsWritable) {
 }
 
 TEST(FoldersTest, AReadOnlyFolderTakesNoNewFiles) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows' read-only flag on a folder does not keep files out of it; "
+                    "its access rights do, which a test cannot take from its own user";
+#else
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders";
+#endif
     TTestFolder folder;
     ASSERT_TRUE(QDir(folder.Dir.path()).mkdir(QStringLiteral("ro")));
     const QString ro = folder.PathOf("ro");
@@ -29,6 +37,16 @@ TEST(FoldersTest, AReadOnlyFolderTakesNoNewFiles) {
     QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+#ifdef _WIN32
+// Windows names the documents folder itself (a known folder of the shell),
+// whatever HOME says.
+TEST(FoldersTest, DocumentsAreTheShellsDocumentsFolder) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(documents.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(documents));
+    EXPECT_EQ(UserDocumentsFolder(), documents + u'/');
+}
+#else
 // Points HOME and the XDG configuration at a folder of the test's own, and
 // puts them back afterwards.
 class UserFoldersTest : public ::testing::Test, public TTestFolder {
@@ -69,5 +87,7 @@ TEST_F(UserFoldersTest, TheDesktopsOwnNameForTheDocumentsFolder) {
     WriteBytes(PathOf(".config/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
     EXPECT_EQ(UserDocumentsFolder(), PathOf("Dokumente") + u'/');
 }
+
+#endif
 
 } // namespace

@@ -192,8 +192,15 @@ TEST(MemoTest, WrappedLineGivesOneLinePerRow) {
     for (const QString& row : rows)
         joined += row;
     EXPECT_EQ(joined, line);
+    // About 17 Courier cells fit, one more beside the narrower scroll bar
+    // of Windows' style.
+#ifdef _WIN32
+    const int most = 17;
+#else
+    const int most = 16;
+#endif
     for (const QString& row : rows)
-        EXPECT_LE(row.size(), 16) << row.toStdString(); // about 17 Courier cells fit
+        EXPECT_LE(row.size(), most) << row.toStdString();
 }
 
 TEST(MemoTest, WordWithoutSpacesBreaksAnywhere) {

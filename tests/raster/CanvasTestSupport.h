@@ -4,6 +4,7 @@
 #include "raster/Canvas.h"
 #include "raster/TextStamp.h"
 #include "tests/support/PlainPainter.h"
+#include "tests/support/StandInFonts.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -20,6 +21,7 @@ inline void EnsureGuiApplication() {
     static char name[] = "platform_tests";
     static char* argv[] = {name, nullptr};
     static QApplication application(argc, argv);
+    UseStandInsForMissingWindowsFonts();
 }
 
 // The image as rows of characters: '#' black, '.' white, '?' anything else.

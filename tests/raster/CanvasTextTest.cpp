@@ -20,7 +20,7 @@ protected:
 
 TEST_F(CanvasTextTest, DefaultFontIsIpaPGothicAt11Pixels) {
     const QFontInfo info(CanvasFont());
-    EXPECT_EQ(info.family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(info.family(), GothicFamily());
     EXPECT_EQ(info.pixelSize(), 11);
     EXPECT_GE(TCanvas::TextHeight(), 11);
     EXPECT_LE(TCanvas::TextHeight(), 14);

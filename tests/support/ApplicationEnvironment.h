@@ -3,6 +3,7 @@
 // before the first test, so that every test sees its title, its fonts and
 // its exception handling.
 #include "platform/Application.h"
+#include "tests/support/StandInFonts.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,6 +19,7 @@ public:
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         FApplication = std::make_unique<TApplication>(FArgc, FArgv);
+        UseStandInsForMissingWindowsFonts();
     }
     void TearDown() override { FApplication.reset(); }
 

@@ -5,6 +5,8 @@
 #include "tests/support/CaseNames.h"
 
 #include <QAbstractButton>
+#include "tests/support/QtFileDialog.h"
+
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -262,6 +264,7 @@ TEST_F(FileCommandsFixture, SaveWritesEvenWhenNothingChanged) {
 // Save As onto an existing file, in the real dialog: its question comes
 // first, No goes back to the dialog, and only Yes replaces the file.
 TEST_F(FileCommandsFixture, SaveAsOverAnExistingFileAsksFirst) {
+    SKIP_WITHOUT_QT_FILE_DIALOG();
     const QString path = PathOf("a.txt");
     WriteBytes(path, "old");
     TypeProgram({"new"});

@@ -53,6 +53,7 @@ class UnreadableFileTest : public FileErrorsTest,
 // Nothing is read from these, and none of them makes Load wait or read on
 // without end.
 TEST_P(UnreadableFileTest, LoadShowsTheErrorAndChangesNothing) {
+    SKIP_IF_MADE_ONLY_ON_LINUX(GetParam());
     LoadAndChange();
     const QString bad = PathOf(GetParam());
     ASSERT_NO_FATAL_FAILURE(MakeFilesThatAreNoProgram(*this));
@@ -115,6 +116,7 @@ const char* NameOf(TLimitedSave Save) {
 class LimitedSaveTest : public FileErrorsTest, public testing::WithParamInterface<TLimitedSave> {};
 
 TEST_P(LimitedSaveTest, ShowsFileTooLargeAndKeepsEveryFileWhole) {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     LoadAndChange();
     const QString longer = QStringLiteral("first more") + QString(5000, u'1');
     Append(QString(5000, u'1'));

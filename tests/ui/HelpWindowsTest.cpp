@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "tests/support/CaseNames.h"
+#include "tests/support/StandInFonts.h"
 
 #include "raster/Canvas.h"
 #include "view/TapePicture.h"
@@ -97,7 +98,7 @@ TEST_F(HelpLayoutTest, UsageWindow) {
     EXPECT_EQ(Form5->BitBtn1->geometry(), QRect(160, 16, 75, 25));
     EXPECT_EQ(Form5->BitBtn1->text(), QStringLiteral("OK"));
     EXPECT_EQ(Form5->Memo1->font().pixelSize(), 13);
-    EXPECT_EQ(QFontInfo(Form5->Memo1->font()).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(QFontInfo(Form5->Memo1->font()).family(), GothicFamily());
     EXPECT_EQ(Form5->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(Form5->Memo1->Text(), UsageResource());
     EXPECT_FALSE(Form5->Memo1->Text().isEmpty());

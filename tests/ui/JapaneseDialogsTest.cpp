@@ -6,6 +6,8 @@
 #include "tests/support/CaseNames.h"
 
 #include <QDialogButtonBox>
+#include "tests/support/QtFileDialog.h"
+
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -88,6 +90,7 @@ class FileDialogTextsTest : public MainWindowTest,
                             public ::testing::WithParamInterface<TFileDialogCase> {};
 
 TEST_P(FileDialogTextsTest, ReadInJapanese) {
+    SKIP_WITHOUT_QT_FILE_DIALOG();
     const TFileDialogCase& c = GetParam();
     QString title, accept, cancel;
     QStringList labels;

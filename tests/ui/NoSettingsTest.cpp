@@ -7,6 +7,8 @@
 #include "tests/support/TestFolder.h"
 
 #include <QDirIterator>
+#include "tests/support/QtFileDialog.h"
+
 #include <QFileDialog>
 #include <memory>
 
@@ -71,6 +73,7 @@ void ChooseInDialog(QAction* Command, const QString& Path) {
 class NoSettingsTest : public MainWindowTest, public TTestFolder {};
 
 TEST_F(NoSettingsTest, BothFileDialogsLeaveTheHomeFolderEmpty) {
+    SKIP_WITHOUT_QT_FILE_DIALOG();
     ASSERT_TRUE(Dir.isValid());
     ASSERT_EQ(HomeEntries().join(u'\n').toStdString(), "");
     const QString program = PathOf("program.txt");

@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "platform/Folders.h"
+#include "tests/support/StandInFonts.h"
 #include "raster/Canvas.h"
 #include "view/TapePicture.h"
 
@@ -100,8 +101,8 @@ TEST_F(StartUpTest, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(Form1->Label1->text(), QStringLiteral("Program"));
     EXPECT_EQ(Form1->Button1->text(), QStringLiteral("Start"));
     EXPECT_EQ(Form1->Button2->text(), QStringLiteral("Stop"));
-    EXPECT_EQ(QFontInfo(Form1->Memo1->font()).family(), QStringLiteral("Liberation Mono"));
-    EXPECT_EQ(QFontInfo(Form1->Button1->font()).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(QFontInfo(Form1->Memo1->font()).family(), MonospaceFamily());
+    EXPECT_EQ(QFontInfo(Form1->Button1->font()).family(), GothicFamily());
 }
 
 TEST_F(StartUpTest, ResizingMovesOnlyTheStatusBar) {
