@@ -3,16 +3,17 @@
 # Quintape shows with Set > Timer 1 in a real X window. It starts a virtual X
 # server of its own, starts the given Quintape in it and drives it like a
 # person: types a four-lap sweep into the program box, Set > Table with state
-# 1 and the tape "<" and 500 cells "0", Set > Timer 1, Start. Then it reads
-# the window's picture again and again until the picture has stopped
-# changing, and counts from the click on Start to the first read that showed
-# the final picture. The sweep halts by itself after 4,008 steps.
+# 1 and the tape "<" and 500 cells "0", Set > Timer 1, Start. Then it watches
+# the window until its picture has stopped changing, and counts from the
+# click on Start to the moment the X server drew the final picture (from its
+# own report of each drawing; see read_window.py). The sweep halts by itself
+# after 4,008 steps.
 #
 # Usage: tools/measure_sweep.sh [--runs N] [--poll-ms MS] [--scale R] [--shots DIR] QUINTAPE
 #   --runs N     runs, each in a fresh X server and program (default 1);
 #                with more than one, the median is printed last
-#   --poll-ms MS pause between two reads of the window (default 20); a read
-#                itself takes a few tens of milliseconds
+#   --poll-ms MS pause between two reads of the window's picture (default
+#                100); the reads only tell which picture is the final one
 #   --scale R    runs the program at device pixel ratio R (QT_SCALE_FACTOR),
 #                on a screen large enough for the window so enlarged
 #   --shots DIR  keeps a PNG of the window about every half second of the
@@ -29,7 +30,7 @@ usage() {
 }
 
 runs=1
-poll_ms=20
+poll_ms=100
 scale=1
 shots=""
 while [ $# -gt 0 ]; do
@@ -193,10 +194,9 @@ measure_once() {
     windows="$(xdotool search --onlyvisible --pid "$app_pid" | wc -l)"
     [ "$windows" -eq 1 ] || fail "a dialog is still open before Start"
 
-    # Start, then read the window until its picture has stayed the same long
-    # enough: one reader process on one X connection, so that reading costs
-    # the machine little. Each read is stamped when it has returned, so a
-    # late read can only make the figure smaller, never larger.
+    # Start, then watch the window until its picture has stayed the same long
+    # enough: one watcher process on one X connection, reading the picture
+    # seldom, so that watching costs the machine little.
     local reads="$work/reads"
     # shellcheck disable=SC2046 # two numbers
     xdotool mousemove --window "$main" $(scaled 69 $((menu + 316)))
@@ -206,16 +206,13 @@ measure_once() {
     [ -n "$shots" ] && shot_args=("$work/shots-$run" 500) && mkdir -p "$work/shots-$run"
     "$here/read_window.py" "$main" "$reads" $((still_us / 1000)) $((limit_us / 1000)) \
         "$poll_ms" "${shot_args[@]}" || fail "the picture did not settle"
-    local last
-    last="$(tail -n 1 "$reads" | cut -d' ' -f2)"
-
     windows="$(xdotool search --onlyvisible --pid "$app_pid" | wc -l)"
     [ "$windows" -eq 1 ] || fail "a message appeared during the run"
     local changes
-    changes="$(cut -d' ' -f2 "$reads" | uniq | wc -l)"
+    changes="$(awk '$2 == "final" { print $3 }' "$reads")"
     [ "$changes" -gt 10 ] || fail "the picture hardly changed: did the run start?"
     local first_final
-    first_final="$(awk -v h="$last" '$2 == h { print $1; exit }' "$reads")"
+    first_final="$(awk '$2 == "final" { print $1 }' "$reads")"
     if [ -n "$shots" ]; then
         mkdir -p "$shots"
         for f in "$work/shots-$run"/shot-*.ppm; do
