@@ -6,13 +6,21 @@
 
 namespace {
 
-TEST(ScrollBoxTest, RangeReachesTheLowestControlAndPositionIsClamped) {
-    TScrollBox box;
-    box.setGeometry(176, 0, 409, 369);
-    auto* tall = new QWidget(box.Content());
-    tall->setGeometry(8, -8, 389, 3000);
-    box.show();
+// The box as the main window lays it out, with a picture far taller than it
+// placed as the tape's picture is.
+class ScrollBoxTest : public ::testing::Test {
+protected:
+    ScrollBoxTest() : tall(new QWidget(box.Content())) {
+        box.setGeometry(176, 0, 409, 369);
+        tall->setGeometry(8, -8, 389, 3000);
+        box.show();
+    }
 
+    TScrollBox box;
+    QWidget* tall; // owned by the box
+};
+
+TEST_F(ScrollBoxTest, RangeReachesTheLowestControlAndPositionIsClamped) {
     const int range = box.VertRange();
     EXPECT_EQ(range, 3000 - 8 - box.viewport()->height());
 
@@ -30,12 +38,7 @@ TEST(ScrollBoxTest, RangeReachesTheLowestControlAndPositionIsClamped) {
 // A run that scrolls on every row moves the contents at once, while the
 // bar, which no screen could show a thousand times a second, is painted at
 // most once per pace with the position it has then.
-TEST(ScrollBoxTest, ContentsMoveAtOnceAndTheBarFollowsAtItsPace) {
-    TScrollBox box;
-    box.setGeometry(176, 0, 409, 369);
-    auto* tall = new QWidget(box.Content());
-    tall->setGeometry(8, -8, 389, 3000);
-    box.show();
+TEST_F(ScrollBoxTest, ContentsMoveAtOnceAndTheBarFollowsAtItsPace) {
     QScrollBar* bar = box.verticalScrollBar();
 
     box.SetVertPosition(60);
