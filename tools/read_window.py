@@ -57,8 +57,8 @@ class DrawingLog:
         self.screen = screen
         self.stamps = []
         self.offset_us = None
-        self.enabled = screen.has_extension(damage.extname)
-        if self.enabled:
+        self.event_type = None
+        if screen.has_extension(damage.extname):
             # Each display makes its own class for an extension's event, so
             # the reports are told by their code.
             self.event_type = (screen.query_extension(damage.extname).first_event +
