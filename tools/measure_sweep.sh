@@ -197,22 +197,22 @@ measure_once() {
     # Start, then watch the window until its picture has stayed the same long
     # enough: one watcher process on one X connection, reading the picture
     # seldom, so that watching costs the machine little.
-    local reads="$work/reads"
+    local result="$work/result"
     # shellcheck disable=SC2046 # two numbers
     xdotool mousemove --window "$main" $(scaled 69 $((menu + 316)))
     local clicked=${EPOCHREALTIME/./}
     xdotool click 1
     local shot_args=()
     [ -n "$shots" ] && shot_args=("$work/shots-$run" 500) && mkdir -p "$work/shots-$run"
-    "$here/read_window.py" "$main" "$reads" $((still_us / 1000)) $((limit_us / 1000)) \
+    "$here/read_window.py" "$main" "$result" $((still_us / 1000)) $((limit_us / 1000)) \
         "$poll_ms" "${shot_args[@]}" || fail "the picture did not settle"
     windows="$(xdotool search --onlyvisible --pid "$app_pid" | wc -l)"
     [ "$windows" -eq 1 ] || fail "a message appeared during the run"
     local changes
-    changes="$(awk '$2 == "final" { print $3 }' "$reads")"
+    changes="$(awk '$2 == "final" { print $3 }' "$result")"
     [ "$changes" -gt 10 ] || fail "the picture hardly changed: did the run start?"
     local first_final
-    first_final="$(awk '$2 == "final" { print $1 }' "$reads")"
+    first_final="$(awk '$2 == "final" { print $1 }' "$result")"
     if [ -n "$shots" ]; then
         mkdir -p "$shots"
         for f in "$work/shots-$run"/shot-*.ppm; do

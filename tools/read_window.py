@@ -11,13 +11,12 @@ the pixel ratio is four times the pixels), so reading rarely and timing by
 the server's reports keeps the watching from slowing what it watches, as a
 person's eyes would not.
 
-Writes one line a read, "<microseconds since the epoch, taken after the
-read> <digest>", and last "<microseconds since the epoch> final <changes>":
-when the final picture was drawn, and how many drawings there were (without
-the DAMAGE extension, the first read that showed the final picture, and how
-many different pictures were read).
+Writes one line, "<microseconds since the epoch> final <changes>": when the
+final picture was drawn, and how many drawings there were (without the
+DAMAGE extension, the first read that showed the final picture, and how many
+different pictures were read).
 
-Usage: read_window.py WINDOW_ID READS_FILE STILL_MS LIMIT_MS POLL_MS [SHOTS_DIR SHOT_EVERY_MS]
+Usage: read_window.py WINDOW_ID RESULT_FILE STILL_MS LIMIT_MS POLL_MS [SHOTS_DIR SHOT_EVERY_MS]
 Exits 0 once the picture has been still for STILL_MS, 1 after LIMIT_MS.
 With SHOTS_DIR, keeps a PPM picture about every SHOT_EVERY_MS and the last one.
 """
@@ -110,7 +109,7 @@ class DrawingLog:
 
 
 def main():
-    window_id, reads_path = int(sys.argv[1], 0), sys.argv[2]
+    window_id, result_path = int(sys.argv[1], 0), sys.argv[2]
     still_us, limit_us, poll = (int(sys.argv[3]) * 1000, int(sys.argv[4]) * 1000,
                                 int(sys.argv[5]) / 1000)
     shots = sys.argv[6] if len(sys.argv) > 6 else None
@@ -121,34 +120,33 @@ def main():
     geometry = window.get_geometry()
     width, height = geometry.width, geometry.height
     start = now_us()
-    last, since, first_shown, next_shot, pictures = None, 0, 0, start, 0
-    with open(reads_path, "w") as reads:
-        while True:
-            data = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data
-            now = now_us()
-            digest = hashlib.md5(data).hexdigest()
-            reads.write(f"{now} {digest}\n")
-            if shots and now >= next_shot:
-                save_ppm(f"{shots}/shot-{(now - start) // 1000}.ppm", data, width, height)
-                next_shot = now + shot_every_us
-            if digest == last:
-                if now - since >= still_us:
-                    if shots:
-                        save_ppm(f"{shots}/shot-final.ppm", data, width, height)
-                    drawings.take()
-                    drawn = drawings.last_before(first_shown)
-                    if drawn is None:
-                        drawn, changes = first_shown, pictures
-                    else:
-                        changes = len(drawings.stamps)
-                    reads.write(f"{drawn} final {changes}\n")
-                    return 0
+    # first_shown: when the picture now on the screen was first read.
+    last, first_shown, next_shot, pictures = None, 0, start, 0
+    while True:
+        data = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        now = now_us()
+        digest = hashlib.md5(data).hexdigest()
+        if shots and now >= next_shot:
+            save_ppm(f"{shots}/shot-{(now - start) // 1000}.ppm", data, width, height)
+            next_shot = now + shot_every_us
+        if digest != last:
+            last, first_shown = digest, now
+            pictures += 1
+        elif now - first_shown >= still_us:
+            if shots:
+                save_ppm(f"{shots}/shot-final.ppm", data, width, height)
+            drawings.take()
+            drawn = drawings.last_before(first_shown)
+            if drawn is None:
+                drawn, changes = first_shown, pictures
             else:
-                last, since, first_shown = digest, now, now
-                pictures += 1
-            if now - start >= limit_us:
-                return 1
-            drawings.wait(poll)
+                changes = len(drawings.stamps)
+            with open(result_path, "w") as result:
+                result.write(f"{drawn} final {changes}\n")
+            return 0
+        if now - start >= limit_us:
+            return 1
+        drawings.wait(poll)
 
 
 if __name__ == "__main__":
