@@ -1,10 +1,13 @@
 #include "platform/ScrollBox.h"
 
+#include "platform/ExposedBands.h"
+
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstdlib>
 
 TScrollBox::TScrollBox(QWidget* Parent) : QScrollArea(Parent), FContent(new QWidget) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -29,9 +32,24 @@ void TScrollBox::SetVertPosition(int Value) {
         bar->setUpdatesEnabled(false);
         FBarCatchUp.start(static_cast<int>(BarPaceMs - FBarShown.elapsed()));
     }
+    const int before = bar->value();
     bar->setValue(Value);
     if (!recent)
         FBarShown.start();
+    SplitExposed(bar->value() - before);
+}
+
+// The strip that moving the contents by Delta exposed goes to the display in
+// bands (see ExposedBands.h); the frame's slivers beside it paint as before.
+void TScrollBox::SplitExposed(int Delta) {
+    const QRect view = viewport()->geometry();
+    const int height = std::min(std::abs(Delta), view.height());
+    if (height == 0)
+        return;
+    const int top = Delta > 0 ? view.bottom() + 1 - height : view.top();
+    for (const QRect& sliver :
+         SliversBesideExposed(QRect(view.left(), top, view.width(), height), devicePixelRatioF()))
+        update(sliver);
 }
 
 // Switching updates on again repaints the bar at the position it has now.

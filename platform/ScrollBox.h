@@ -33,6 +33,7 @@ protected:
 private:
     void FitContent();
     void ShowBar();
+    void SplitExposed(int Delta);
 
     QWidget* FContent;
     QElapsedTimer FBarShown;
