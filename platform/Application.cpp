@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QSettings>
+#include <QThreadPool>
 #include <QWidget>
 #include <csignal>
 
@@ -64,6 +65,14 @@ int& BeforeConnecting(int& Argc) {
 TApplication::TApplication(int& Argc, char** Argv)
     : QApplication(BeforeConnecting(Argc), Argv) {
     Application = this;
+    // Qt's painter hands a large fill (the scroll bar's gradients, at higher
+    // pixel ratios) to the global thread pool in pieces of 64 lines and waits
+    // for them. With a thread per core, the pieces go back and forth between
+    // threads a hundred times; on two cores, with the X server busy on one,
+    // a scroll bar took a millisecond to paint that way, a lost tick of a
+    // fast run each time. The program gives the pool no work of its own, and
+    // one thread takes the pieces in turn.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     // A write beyond the file size limit of the shell that started the
     // program (ulimit -f) would kill it, and the unsaved program with it;
     // ignored, the write fails with EFBIG and the error box says so.
