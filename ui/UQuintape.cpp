@@ -8,6 +8,8 @@
 #include "ui/MainWindowShapes.h"
 #include "view/TapePicture.h"
 
+#include <QTimer>
+
 TForm1* Form1 = nullptr;
 AnsiString NewProgramName;
 
@@ -170,6 +172,14 @@ void TForm1::FormPaint(TObject*) {
     Image1->Canvas().Draw(picture.Ops);
     ShownTape.ShowAll(Machine);
     TapeTable->Redrawn();
+    // The step picture is drawn whole once, right after this paint, so that
+    // the first step of a run draws only what it changes (a whole drawing
+    // takes tens of milliseconds at higher pixel ratios). Whenever it comes,
+    // it draws the machine as it is then, as a step would.
+    QTimer::singleShot(0, Image2, [this] {
+        ComposeStepDisplay(Machine, Image2->Width(), Image2->Height(), StepPicture);
+        Image2->Canvas().Draw(StepPicture);
+    });
 }
 
 // Composes the step off screen, follows the head, and shows the result in

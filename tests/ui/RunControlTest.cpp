@@ -33,11 +33,16 @@ protected:
 
 TEST_F(RunControlTest, StartWithEmptyBoxHaltsAtTheFirstTickSilently) {
     TModalScript script;
+    TModalScript::Dwell(20); // the window's first paint and what follows it
+    const QImage shown = Form1->Image1->Canvas().Surface();
+    const QImage step = Form1->Image2->Canvas().Surface();
     Form1->Button1->click();
     EXPECT_TRUE(Form1->Timer1->Enabled());
     ASSERT_TRUE(WaitForHalt());
     EXPECT_TRUE(script.Shown.empty());
-    EXPECT_FALSE(Form1->Image2->HasSurface()); // nothing was redrawn
+    // Nothing was redrawn.
+    EXPECT_EQ(Form1->Image1->Canvas().Surface(), shown);
+    EXPECT_EQ(Form1->Image2->Canvas().Surface(), step);
     EXPECT_EQ(Form1->ScrollBox1->VertPosition(), 0);
 }
 

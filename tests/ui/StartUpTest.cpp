@@ -79,11 +79,18 @@ TEST_F(StartUpInReadOnlyFolderTest, SaveAsFirstOpensAmongTheUsersDocuments) {
 TEST_F(StartUpTest, FirstPaintDrawsTheEmptyGridOnce) {
     EXPECT_FALSE(TForm1Probe::RedrawTape(*Form1));
     ASSERT_TRUE(Form1->Image1->HasSurface());
-    EXPECT_FALSE(Form1->Image2->HasSurface());
 
     TCanvas expected(389, 3000);
     expected.Draw(ComposeFullPaint(TMachine(), 389, 3000).Ops);
     EXPECT_EQ(Form1->Image1->Canvas().Surface(), expected.Surface());
+
+    // Right after it, the step picture is drawn whole, off screen, for the
+    // first step of a run to start from.
+    TModalScript::Dwell(20);
+    ASSERT_TRUE(Form1->Image2->HasSurface());
+    TCanvas step(389, 3000);
+    step.Draw(ComposeStepDisplay(TMachine(), 389, 3000));
+    EXPECT_EQ(Form1->Image2->Canvas().Surface(), step.Surface());
 }
 
 TEST_F(StartUpTest, ControlsStandWhereTheLayoutPutsThem) {

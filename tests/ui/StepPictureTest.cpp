@@ -119,6 +119,23 @@ TEST_F(StepPictureTest, NewTapeInTheMiddleOfARun) {
     });
 }
 
+// The step picture is drawn whole right after a new tape's paint, so that
+// the first tick of a run is not held up by a whole drawing.
+TEST_F(StepPictureTest, FirstStepDrawsOnlyWhatItChanges) {
+    SetTape("1", Cells(150, "0", "<"));
+    TModalScript::Dwell(20);
+    long long drawn = -1;
+    RunChecked(Sweep, 2, [&](int Tick) {
+        if (Tick != 1)
+            return;
+        drawn = 0;
+        for (const TRect& area : Form1->Image2->Canvas().LastChange())
+            drawn += static_cast<long long>(area.Width()) * area.Height();
+    });
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, 4 * 30 * 60); // a few cells, not the picture
+}
+
 TEST_F(StepPictureTest, UserScrollsDuringTheRun) {
     SetTape("1", Cells(150, "0", "<"));
     RunChecked(Sweep, 400, [](int Tick) {
