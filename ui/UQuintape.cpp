@@ -176,17 +176,18 @@ void TForm1::FormPaint(TObject*) {
     // the first step of a run draws only what it changes (a whole drawing
     // takes tens of milliseconds at higher pixel ratios). Whenever it comes,
     // it draws the machine as it is then, as a step would.
-    QTimer::singleShot(0, Image2, [this] {
-        ComposeStepDisplay(Machine, Image2->Width(), Image2->Height(), StepPicture);
-        Image2->Canvas().Draw(StepPicture);
-    });
+    QTimer::singleShot(0, Image2, [this] { DrawStepPicture(); });
+}
+
+void TForm1::DrawStepPicture() {
+    ComposeStepDisplay(Machine, Image2->Width(), Image2->Height(), StepPicture);
+    Image2->Canvas().Draw(StepPicture);
 }
 
 // Composes the step off screen, follows the head, and shows the result in
 // one copy so the picture never flickers half drawn.
 void TForm1::ShowStep(bool MovedRight) {
-    ComposeStepDisplay(Machine, Image2->Width(), Image2->Height(), StepPicture);
-    Image2->Canvas().Draw(StepPicture);
+    DrawStepPicture();
 
     const int cols = GridColumns(Image2->Width());
     ScrollBox1->SetVertPosition(FollowHeadScroll(Machine.HeadPos(), MovedRight, cols,

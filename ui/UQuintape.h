@@ -84,6 +84,7 @@ private:
 
     void SetFileName(const QString& Path);
     bool ConfirmSave(); // false when the command that asked must stop
+    void DrawStepPicture(); // the machine as it is, onto Image2 off screen
     void ShowStep(bool MovedRight);
     // The run has ended (How: "Halted", "Stopped", ...): readers hear it
     // once, with where the picture leaves the machine.
