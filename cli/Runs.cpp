@@ -1,5 +1,6 @@
 #include "cli/Runs.h"
 
+#include "cli/Interrupt.h"
 #include "platform/AnsiText.h"
 
 #include <QList>
@@ -15,10 +16,14 @@ TRunResult RunMachine(TMachine& Machine, std::int64_t MaxSteps, const TStepObser
             trace.Cell = Machine.HeadPos();
             trace.Read = ReadSymbol(Machine.Tape(trace.Cell));
         }
+        // Often enough to stop within a moment, seldom enough to cost nothing.
+        if ((result.Steps & 0xFFFF) == 0)
+            StopIfInterrupted();
         const TStepResult step = Machine.Step();
         if (step.Outcome == soHalt)
             return result;
         ++result.Steps;
+        result.LastMovedRight = step.MovedRight;
         if (Observer) {
             trace.Written = ReadSymbol(Machine.Tape(trace.Cell));
             trace.NewState = Machine.State();

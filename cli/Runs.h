@@ -12,6 +12,7 @@ enum class TRunEnd { Halt, Overflow, StepLimit };
 struct TRunResult {
     TRunEnd End = TRunEnd::Halt;
     std::int64_t Steps = 0; // instructions carried out, the overflowing one included
+    bool LastMovedRight = false; // the last step's move, which tells the edge of an overflow
 };
 
 // What one step did, for a trace.
@@ -28,7 +29,7 @@ using TStepObserver = std::function<void(const TMachine&, const TStepTrace&)>;
 
 // Runs the machine as it stands until it halts, overflows, or has carried
 // out MaxSteps steps without halting (a machine that would halt at its next
-// step has halted).
+// step has halted). Throws TInterrupted when Ctrl+C asks the command to stop.
 TRunResult RunMachine(TMachine& Machine, std::int64_t MaxSteps, const TStepObserver& Observer = {});
 
 // The symbol a step reads in a cell: an empty cell reads as B.
