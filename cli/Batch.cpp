@@ -10,13 +10,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
 #include <unistd.h>
-#endif
 
 namespace {
 

@@ -143,6 +143,9 @@ QString FaultNote(const TProgramFile& File, int Row, int Line,
     if (wrap.isEmpty())
         return {};
     const int wrapped = wrap.section(u' ', 1, 1).toInt();
+    if (wrapped >= 1 && wrapped <= File.Lines.size() && File.Lines[wrapped - 1].startsWith(u'*'))
+        return wrap + QStringLiteral(": the row it wraps into is no comment, and is read as an "
+                                     "instruction");
     if (wrapped >= 1 && wrapped <= File.Lines.size()) {
         const TLineReading reading = ReadProgramLine(ToAnsi(File.Lines[wrapped - 1]));
         const bool moreFields =

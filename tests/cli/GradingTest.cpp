@@ -204,6 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "line 2 reads \"* tape: 1\": write *tape: at the very start of the line"},
         TMessageCase{"CapitalStateKey", "*State: a\n*tape: 1\n*result: 11\na 1 1 a R\n",
                      "no *state: line names the initial state; line 1 reads \"*State: a\""},
+        TMessageCase{"LongTapeLineWraps", "*state: a\n*tape: 111111111111\n*result: 1\na 1 1 a R\n",
+                     "Error in Line 3 (line 2 is wider than the program box and wraps: the row it "
+                     "wraps into is no comment"},
         TMessageCase{"OverflowAtTheLeft", Checks + "a 1 1 a L\n",
                      "Table Overflow!! (the head moved left from cell 0, the left end of the "
                      "tape)"},
