@@ -3,7 +3,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
 #include "platform/Folders.h"
-#include "platform/MenuKeys.h"
+#include "access/MenuKeys.h"
 #include "platform/SysUtils.h"
 #include "ui/MainWindowShapes.h"
 #include "view/TapePicture.h"

@@ -2,13 +2,13 @@
 // The main window: the program box, Start and Stop, the tape view, the
 // status bar and the menu. It owns the machine and the program file name.
 #include "machine/Machine.h"
-#include "platform/Announcement.h"
+#include "access/Announcement.h"
 #include "platform/Dialogs.h"
 #include "platform/Events.h"
 #include "platform/Forms.h"
 #include "platform/Image.h"
 #include "platform/Memo.h"
-#include "platform/PictureTable.h"
+#include "access/PictureTable.h"
 #include "files/ProgramFile.h"
 #include "platform/ScrollBox.h"
 #include "platform/StatusBar.h"

@@ -1,8 +1,8 @@
 // The tape picture as a screen reader reads it, through Qt's accessibility.
 #include "UiTestSupport.h"
 
-#include "platform/Announcement.h"
-#include "platform/PictureTable.h"
+#include "access/Announcement.h"
+#include "access/PictureTable.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

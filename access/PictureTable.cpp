@@ -1,8 +1,8 @@
-#include "platform/PictureTable.h"
+#include "access/PictureTable.h"
 
-#include "platform/AccessiblePicture.h"
-#include "platform/FocusOverlay.h"
-#include "platform/ReaderEvents.h"
+#include "access/AccessiblePicture.h"
+#include "access/FocusOverlay.h"
+#include "access/ReaderEvents.h"
 
 #include <QAccessible>
 #include <QHash>

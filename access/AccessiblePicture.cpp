@@ -1,6 +1,6 @@
-#include "platform/AccessiblePicture.h"
+#include "access/AccessiblePicture.h"
 
-#include "platform/PictureTable.h"
+#include "access/PictureTable.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
