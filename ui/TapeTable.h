@@ -20,6 +20,7 @@ public:
     QString Description() const override;
     bool Busy() const override;
     QRect CellArea(TTableCell Cell) const override;
+    QRect CellReach(TTableCell Cell) const override;
 
 private:
     const TShownTape& FShown;
