@@ -1,6 +1,7 @@
 #include "files/ProgramFile.h"
 
 #include "files/Exception.h"
+#include "files/KeptFile.h"
 #include "files/SystemFile.h"
 
 #include <QByteArray>
@@ -41,6 +42,11 @@ QString FullPath(const QString& Path) {
 
 QString SystemReason(int Error) {
     return QString::fromStdString(std::generic_category().message(Error));
+}
+
+void WriteKeepingTheFile(const QString& Path, std::string_view Bytes) {
+    if (const int error = WriteInPlace(Path, Bytes); error != 0)
+        RaiseCreateError(Path, SystemReason(error));
 }
 
 // Why a file of this kind cannot be a program file; empty when it can be.
@@ -437,6 +443,13 @@ TFileFormat SaveProgramFile(const QString& Path, const QString& Text, TFileForma
     // Unbuffered, because a buffered flush that writes only a part (a full
     // disk) is not reported, and the commit would replace the old file by a
     // truncated one. Writing the rest once more gives the system's reason.
+    // The new file keeps what the old one had (KeptFile.h); a file that must
+    // stay itself is written in place.
+    const TKeptFile old = KeptFileOf(Path);
+    if (old.Exists && old.Links > 1) {
+        WriteKeepingTheFile(Path, bytes);
+        return Format;
+    }
     QSaveFile file(Path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         RaiseCreateError(Path, file.errorString());
@@ -451,6 +464,13 @@ TFileFormat SaveProgramFile(const QString& Path, const QString& Text, TFileForma
         }
         data += written;
         left -= written;
+    }
+    if (const int error = GiveKept(file.handle(), old); error != 0) {
+        file.cancelWriting();
+        if (error != EPERM && error != EINVAL)
+            RaiseCreateError(Path, SystemReason(error));
+        WriteKeepingTheFile(Path, bytes);
+        return Format;
     }
     if (!file.commit())
         RaiseCreateError(Path, file.errorString());

@@ -55,6 +55,7 @@ void TForm1::New1Click(TObject*) {
     FilePath.clear();
     FileName = NewProgramName;
     ProgramFormat = NewProgramFormat;
+    StatusBar1->SetSimpleText(QString()); // it named the file the program had
 }
 
 void TForm1::Load1Click(TObject*) {
@@ -68,14 +69,14 @@ void TForm1::Load1Click(TObject*) {
         Memo1->SetText(file.Text);
     ProgramFormat = file.Format;
     SetFileName(path);
-    QString status = FilePath + OpenedSuffix;
     // What Load changed differs from the file, so the save question keeps
     // the original until the user chooses to save.
+    QString note;
     if (file.Changes.Any()) {
         Memo1->SetModified(true);
-        status += QStringLiteral(" (%1)").arg(DescribeChanges(file.Changes, file.Format));
+        note = QStringLiteral(" (%1)").arg(DescribeChanges(file.Changes, file.Format));
     }
-    StatusBar1->SetSimpleText(status);
+    StatusBar1->SetSimpleText(FilePath + OpenedSuffix, note);
 }
 
 void TForm1::Save1Click(TObject* Sender) {
