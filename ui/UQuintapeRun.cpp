@@ -35,6 +35,8 @@ void TForm1::Timer1Timer(TObject*) {
         return;
     case soOverflow:
         EndRun(QStringLiteral("Table overflow"));
+        // The program's own words since its first version ("table" is its
+        // name for the tape): kept as they are.
         ShowMessage(QStringLiteral("Table Overflow!!"));
         return;
     case soContinue:
