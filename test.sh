@@ -23,7 +23,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd build-test
-ctest --output-on-failure -j "$(nproc)"
+# Every test but the package's, side by side (each window test has its own
+# offscreen or virtual display); then the Debian package, which builds a
+# Release of its own on every core and runs lintian, by itself at the end.
+ctest --output-on-failure -j "$(nproc)" --label-exclude package
+ctest --output-on-failure --label-regex package
 cd ..
 
 # The fuzz targets once more, as libFuzzer programs, where clang is there.

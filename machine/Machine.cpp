@@ -117,6 +117,9 @@ int TMachine::FindCommand(const AnsiString& State, const AnsiString& Read) const
 bool TMachine::ParseProgram(const std::vector<AnsiString>& Lines, AnsiString& Message) {
     const int n = static_cast<int>(Lines.size());
     if (Lines.size() >= static_cast<size_t>(MaxCommands)) {
+        // Misspelt on purpose: the program's message since its first
+        // version, word for word, which teachers' notes and graders match.
+        // Do not correct it.
         Message = "Gragram Length Too Large!!";
         return false;
     }

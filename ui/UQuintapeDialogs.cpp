@@ -21,6 +21,8 @@ void TForm1::Table1Click(TObject*) {
     for (const QString& row : Form2->Memo1->Lines(TMachine::MaxCells))
         cells.push_back(ToAnsi(row));
     if (!Machine.ResetTape(state, cells)) {
+        // The program's own words since its first version ("table" is its
+        // name for the tape): kept as they are.
         ShowMessage(QStringLiteral("Table Overflow!!"));
         return;
     }

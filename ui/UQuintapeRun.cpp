@@ -114,6 +114,8 @@ void TForm1::Timer1Timer(TObject*) {
                result.MovedRight
                    ? QStringLiteral("ran off the right end after cell %1").arg(ShownTape.Head() + 1)
                    : QStringLiteral("ran off the left end before cell %1").arg(ShownTape.Head() + 1));
+        // The program's own words since its first version ("table" is its
+        // name for the tape): kept as they are.
         ShowMessage(QStringLiteral("Table Overflow!!"));
         return;
     case soContinue:
