@@ -14,6 +14,8 @@ const char* VerdictKey(TVerdict Verdict) {
         return "overflow";
     case TVerdict::Loops:
         return "loops";
+    case TVerdict::StepLimit:
+        return "step-limit";
     case TVerdict::ParseError:
         return "parse-error";
     case TVerdict::Unreadable:
@@ -41,6 +43,8 @@ const char* VerdictText(TVerdict Verdict) {
     case TVerdict::Overflow:
         return "halted by overflow";
     case TVerdict::Loops:
+        return "loops forever";
+    case TVerdict::StepLimit:
         return "did not halt";
     case TVerdict::ParseError:
         return "does not parse";
@@ -97,6 +101,12 @@ QString AnyWrapNote(const TProgramFile& File) {
 
 } // namespace
 
+QString LoopText(std::int64_t CycleStart, std::int64_t CycleLength) {
+    return QStringLiteral("loops forever: the configuration of step %1 comes back at step %2")
+        .arg(CycleStart)
+        .arg(CycleStart + CycleLength);
+}
+
 void DescribeRun(TTapeReport& Report, const TMachine& Machine, const TRunResult& Run,
                  std::int64_t MaxSteps) {
     Report.Steps = Run.Steps;
@@ -110,11 +120,17 @@ void DescribeRun(TTapeReport& Report, const TMachine& Machine, const TRunResult&
         break;
     case TRunEnd::Overflow:
         Report.Verdict = TVerdict::Overflow;
-        Report.Message = QStringLiteral("Table Overflow!!");
+        Report.Message = QString::fromLatin1(TableOverflowText);
         break;
     case TRunEnd::StepLimit:
-        Report.Verdict = TVerdict::Loops;
+        Report.Verdict = TVerdict::StepLimit;
         Report.Message = QStringLiteral("did not halt within %1 steps").arg(MaxSteps);
+        break;
+    case TRunEnd::Loops:
+        Report.Verdict = TVerdict::Loops;
+        Report.CycleStart = Run.CycleStart;
+        Report.CycleLength = Run.CycleLength;
+        Report.Message = LoopText(Run.CycleStart, Run.CycleLength);
         break;
     }
 }
@@ -143,11 +159,11 @@ std::vector<TTapeReport> CheckFile(const TProgramFile& File, std::int64_t MaxSte
         if (!check.HasResult) {
             report.Verdict = TVerdict::NoResult;
             report.Message = QStringLiteral("no *result: line follows this *tape: line");
-        } else if (cells.size() >= static_cast<std::size_t>(TMachine::MaxCells)) {
+        } else if (cells.size() > static_cast<std::size_t>(TMachine::MaxTapeCells)) {
             report.Verdict = TVerdict::TapeTooLong;
             report.Message = QStringLiteral("%1 cells; Set > Table takes at most %2")
                                  .arg(cells.size())
-                                 .arg(TMachine::MaxCells - 1);
+                                 .arg(TMachine::MaxTapeCells);
         } else if (!check.HasState) {
             report.Verdict = TVerdict::NoState;
             report.Message = QStringLiteral("no *state: line names the initial state");

@@ -13,7 +13,8 @@ enum class TVerdict {
     Pass,
     Wrong,       // halted with another tape
     Overflow,    // "Table Overflow!!"
-    Loops,       // did not halt within the step limit
+    Loops,       // came back to a configuration it had: runs for ever
+    StepLimit,   // did not halt within the step limit
     ParseError,  // the program does not parse
     Unreadable,  // Load refuses the file
     NoTapes,     // no *tape: line
@@ -43,7 +44,13 @@ struct TTapeReport {
     // A run's end, for the run report.
     QString State;
     int Head = 0;
+    // For Loops: the configuration after CycleStart steps comes back after
+    // CycleStart + CycleLength steps.
+    std::int64_t CycleStart = 0, CycleLength = 0;
 };
+
+// "loops forever: the configuration of step N comes back at step M".
+QString LoopText(std::int64_t CycleStart, std::int64_t CycleLength);
 
 // Fills Report with what Run left in Machine (steps, tape, state, head) and
 // with the verdict of an overflow or of the step limit; a halt gets Halted,

@@ -84,10 +84,15 @@ QString Detail(const TTapeReport& Report, bool Short) {
         return QStringLiteral("got %1, %2 (%3 steps)")
             .arg(final, Shortened(Report.Message, Short), QString::number(Report.Steps));
     case TVerdict::Overflow:
-        return QStringLiteral("Table Overflow!! after %1 steps; tape %2")
+        return QStringLiteral("%1 after %2 steps; tape %3")
+            .arg(QString::fromLatin1(TableOverflowText))
             .arg(Report.Steps)
             .arg(final);
     case TVerdict::Loops:
+        return QStringLiteral("the configuration of step %1 comes back at step %2")
+            .arg(Report.CycleStart)
+            .arg(Report.CycleStart + Report.CycleLength);
+    case TVerdict::StepLimit:
         return QStringLiteral("gave up after %1 steps; tape %2").arg(Report.Steps).arg(final);
     case TVerdict::NoTapes:
     case TVerdict::NoResult:
@@ -136,6 +141,9 @@ std::string JsonObject(const TTapeReport& Report) {
     out += ", \"final\": " + (Report.Steps >= 0 ? JsonString(Report.Final) : "null");
     out += ", \"message\": " + JsonString(Report.Message);
     out += ", \"line\": " + (Report.Line > 0 ? std::to_string(Report.Line) : "null");
+    if (Report.Verdict == TVerdict::Loops)
+        out += ", \"cycle_start\": " + std::to_string(Report.CycleStart) +
+               ", \"cycle_length\": " + std::to_string(Report.CycleLength);
     return out + "}";
 }
 

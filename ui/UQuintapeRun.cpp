@@ -1,6 +1,7 @@
 // Running the machine on Timer1: Start, Stop, the tick and Set > Timer.
 #include "ui/UQuintape.h"
 
+#include "machine/Run.h"
 #include "platform/AnsiText.h"
 #include "platform/SysUtils.h"
 #include "ui/UTimer.h"
@@ -29,18 +30,15 @@ void TForm1::Button2Click(TObject*) {
 void TForm1::Timer1Timer(TObject*) {
     Timer1->SetEnabled(false);
     const TStepResult result = Machine.Step();
-    switch (result.Outcome) {
-    case soHalt:
-        EndRun(QStringLiteral("Halted")); // the only sign of a halt, for readers
-        return;
-    case soOverflow:
-        EndRun(QStringLiteral("Table overflow"));
-        ShowMessage(QStringLiteral("Table Overflow!!"));
-        return;
-    case soContinue:
+    const std::optional<TRunEnd> end = RunEndAfter(result.Outcome);
+    if (!end) {
         ShowStep(result.MovedRight);
         Timer1->SetEnabled(true);
-        return;
+    } else if (*end == TRunEnd::Overflow) {
+        EndRun(QStringLiteral("Table overflow"));
+        ShowMessage(QString::fromLatin1(TableOverflowText));
+    } else {
+        EndRun(QStringLiteral("Halted")); // the only sign of a halt, for readers
     }
 }
 
