@@ -33,19 +33,28 @@ bool TakeField(std::string_view& Text, AnsiString& Field) {
     return true;
 }
 
-bool ParseLine(const AnsiString& Line, TCommand& Command) {
+} // namespace
+
+TLineReading ReadProgramLine(const AnsiString& Line) {
+    TLineReading reading;
     const std::string padded = Line + "  ";
     if (padded[0] == '*') {
-        Command = TCommand{};
-        return true;
+        reading.Comment = true;
+        return reading;
     }
     std::string_view rest = padded;
-    return TakeField(rest, Command.CurrentState) && TakeField(rest, Command.ReadColor) &&
-           TakeField(rest, Command.WriteColor) && TakeField(rest, Command.NewState) &&
-           TakeField(rest, Command.Direction);
+    TCommand& c = reading.Command;
+    for (AnsiString* field : {&c.CurrentState, &c.ReadColor, &c.WriteColor, &c.NewState,
+                              &c.Direction}) {
+        if (!TakeField(rest, *field))
+            return reading;
+        ++reading.Fields;
+    }
+    // Without the two spaces that were appended, so far as they are left.
+    rest.remove_suffix(std::min<size_t>(rest.size(), 2));
+    reading.Rest.assign(rest);
+    return reading;
 }
-
-} // namespace
 
 TMachine::TMachine() {
     Compile();
@@ -151,10 +160,12 @@ bool TMachine::ParseProgram(const std::vector<AnsiString>& Lines, AnsiString& Me
     // one whole.
     std::vector<TCommand> parsed(n);
     for (int i = 0; i < n; ++i) {
-        if (!ParseLine(Lines[i], parsed[i])) {
+        TLineReading reading = ReadProgramLine(Lines[i]);
+        if (!reading.Comment && reading.Fields < 5) {
             Message = "Error in Line " + std::to_string(i + 1);
             return false;
         }
+        parsed[i] = std::move(reading.Command);
     }
     for (int i = 0; i < n; ++i)
         FCommands[i] = std::move(parsed[i]);

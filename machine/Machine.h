@@ -11,6 +11,17 @@ struct TCommand {
     AnsiString CurrentState, ReadColor, WriteColor, NewState, Direction;
 };
 
+// How the parser reads one program line (without its line break): a
+// comment, or the five fields in order, as many as it finds. A line with
+// fewer than five fields is faulty.
+struct TLineReading {
+    bool Comment = false;
+    int Fields = 0;   // 0 to 5
+    TCommand Command; // the fields found, the others empty
+    AnsiString Rest;  // what follows the fifth field, which the parser ignores
+};
+TLineReading ReadProgramLine(const AnsiString& Line);
+
 enum TStepOutcome { soHalt, soContinue, soOverflow };
 
 struct TStepResult {
