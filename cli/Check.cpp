@@ -91,6 +91,7 @@ TTapeReport FileReport(const TProgramFile& File, TVerdict Verdict, const QString
     report.File = File.Path;
     report.Verdict = Verdict;
     report.Message = Message;
+    report.Name = QStringLiteral("file");
     return report;
 }
 
@@ -155,6 +156,7 @@ std::vector<TTapeReport> CheckFile(const TProgramFile& File, std::int64_t MaxSte
         report.Line = check.Line;
         report.Tape = check.Tape;
         report.HasTape = true;
+        report.Name = QStringLiteral("tape ") + check.Tape;
         const std::vector<AnsiString> cells = TapeCells(check.Tape);
         if (!check.HasResult) {
             report.Verdict = TVerdict::NoResult;

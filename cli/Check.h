@@ -4,6 +4,7 @@
 // run.
 #include "cli/ProgramReading.h"
 #include "cli/Runs.h"
+#include "cli/TestsFile.h"
 
 #include <QString>
 #include <cstdint>
@@ -47,7 +48,16 @@ struct TTapeReport {
     // For Loops: the configuration after CycleStart steps comes back after
     // CycleStart + CycleLength steps.
     std::int64_t CycleStart = 0, CycleLength = 0;
+    // The test's name and worth, for the grading formats: a *tape: line is
+    // "tape TEXT", worth one point.
+    QString Name;
+    double Points = 1;
+    THidden Hidden = THidden::No;
 };
+
+inline double Score(const TTapeReport& Report) {
+    return Passed(Report.Verdict) ? Report.Points : 0;
+}
 
 // "loops forever: the configuration of step N comes back at step M".
 QString LoopText(std::int64_t CycleStart, std::int64_t CycleLength);

@@ -1,5 +1,7 @@
 #include "cli/Reports.h"
 
+#include "cli/GradeFormats.h"
+
 #include <QFileInfo>
 #include <algorithm>
 
@@ -81,6 +83,8 @@ QString Detail(const TTapeReport& Report, bool Short) {
     case TVerdict::Pass:
         return QStringLiteral("%1 steps").arg(Report.Steps);
     case TVerdict::Wrong:
+        if (Report.Steps < 0)
+            return Report.Message; // many runs, as of random tapes: the message tells them
         return QStringLiteral("got %1, %2 (%3 steps)")
             .arg(final, Shortened(Report.Message, Short), QString::number(Report.Steps));
     case TVerdict::Overflow:
@@ -226,6 +230,12 @@ std::unique_ptr<TReportWriter> MakeReportWriter(TReportFormat Format, std::FILE*
         return std::make_unique<TJsonWriter>(Out);
     case TReportFormat::Junit:
         return std::make_unique<TJunitWriter>(Out);
+    case TReportFormat::Gradescope:
+        return MakeGradescopeWriter(Out);
+    case TReportFormat::Csv:
+        return MakeCsvWriter(Out);
+    case TReportFormat::Tap:
+        return MakeTapWriter(Out);
     case TReportFormat::Text:
         break;
     }

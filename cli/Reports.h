@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-enum class TReportFormat { Text, Json, Junit };
+enum class TReportFormat { Text, Json, Junit, Gradescope, Csv, Tap };
 
 class TReportWriter {
 public:

@@ -1,0 +1,76 @@
+#include "cli/Batch.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+int DefaultJobs() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void GradeInOrder(const QStringList& Files, int Jobs, const TGradeOne& Grade, const TGraded& Done) {
+    const qsizetype count = Files.size();
+    const int threads = static_cast<int>(std::min<qsizetype>(std::max(Jobs, 1), count));
+    if (threads <= 1) {
+        for (qsizetype i = 0; i < count; ++i)
+            Done(i, Grade(Files[i]));
+        return;
+    }
+    // The workers take the files in order, but run no further ahead of the
+    // writer than a few files each, so that the reports held stay few.
+    const qsizetype lead = 4 * static_cast<qsizetype>(threads);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::optional<std::vector<TTapeReport>>> ready(static_cast<std::size_t>(count));
+    qsizetype next = 0, written = 0;
+    const auto work = [&] {
+        for (;;) {
+            qsizetype index;
+            {
+                std::unique_lock<std::mutex> held(lock);
+                changed.wait(held, [&] { return next >= count || next < written + lead; });
+                if (next >= count)
+                    return;
+                index = next++;
+            }
+            std::vector<TTapeReport> reports = Grade(Files[index]);
+            {
+                const std::lock_guard<std::mutex> held(lock);
+                ready[static_cast<std::size_t>(index)] = std::move(reports);
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; ++i)
+        workers.emplace_back(work);
+    const auto stop = [&] {
+        {
+            const std::lock_guard<std::mutex> held(lock);
+            next = count;
+        }
+        changed.notify_all();
+        for (std::thread& worker : workers)
+            worker.join();
+    };
+    try {
+        for (qsizetype i = 0; i < count; ++i) {
+            std::vector<TTapeReport> reports;
+            {
+                std::unique_lock<std::mutex> held(lock);
+                changed.wait(held, [&] { return ready[static_cast<std::size_t>(i)].has_value(); });
+                reports = std::move(*ready[static_cast<std::size_t>(i)]);
+                ready[static_cast<std::size_t>(i)].reset();
+                written = i + 1;
+            }
+            changed.notify_all();
+            Done(i, reports);
+        }
+    } catch (...) {
+        stop(); // a writer that gives up must not leave the threads running
+        throw;
+    }
+    stop();
+}
