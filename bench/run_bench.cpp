@@ -3,12 +3,15 @@
 // binary counter that counts up for ever: it never comes back to a
 // configuration, so loop detection costs its full price and never cuts the
 // run short. Both machines run in the same iteration; the counter "ratio" is
-// the plain C machine's time over Quintape's (1 would be as fast).
+// the plain C machine's processor time over Quintape's (1 would be as fast).
 #include "machine/Run.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#ifndef _WIN32
+#include <time.h>
+#endif
 #include <memory>
 #include <vector>
 
@@ -23,6 +26,19 @@ const std::vector<AnsiString> CounterProgram{
     "inc 1 0 inc R", "inc 0 1 back L", "inc B 1 back L",
     "back 0 0 back L", "back 1 1 back L", "back S S inc R",
 };
+
+// The thread's own processor time where the system keeps it, so that other
+// programs on a busy machine do not tilt the ratio; else the wall clock.
+double Seconds() {
+#ifndef _WIN32
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+#else
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+#endif
+}
 
 namespace plain {
 
@@ -101,16 +117,15 @@ std::unique_ptr<TMachine> Counter(benchmark::State& State) {
 void CompareWithPlainC(benchmark::State& State, bool DetectLoops) {
     const auto machine = Counter(State);
     auto c = std::make_unique<plain::Machine>();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration plainTime{}, quintapeTime{};
+    double plainTime = 0, quintapeTime = 0;
     for (auto _ : State) {
-        const auto t0 = Clock::now();
+        const double t0 = Seconds();
         plain::Reset(c.get());
         const std::int64_t plainSteps = plain::Run(c.get(), StepsPerRun);
-        const auto t1 = Clock::now();
+        const double t1 = Seconds();
         machine->ResetTape("back", {"S"});
         const TRunResult run = RunMachine(*machine, TRunLimits{StepsPerRun, DetectLoops});
-        const auto t2 = Clock::now();
+        const double t2 = Seconds();
         benchmark::DoNotOptimize(c->tape);
         if (run.End != TRunEnd::StepLimit || run.Steps != plainSteps) {
             State.SkipWithError("the two machines ran differently");
@@ -119,12 +134,10 @@ void CompareWithPlainC(benchmark::State& State, bool DetectLoops) {
         plainTime += t1 - t0;
         quintapeTime += t2 - t1;
     }
-    State.counters["ratio"] = std::chrono::duration<double>(plainTime).count() /
-                              std::chrono::duration<double>(quintapeTime).count();
+    State.counters["ratio"] = plainTime / quintapeTime;
     // Quintape's steps a second, its own time only.
     State.counters["steps/s"] = static_cast<double>(StepsPerRun) *
-                                static_cast<double>(State.iterations()) /
-                                std::chrono::duration<double>(quintapeTime).count();
+                                static_cast<double>(State.iterations()) / quintapeTime;
 }
 
 void BM_CounterWithLoopDetection(benchmark::State& State) {

@@ -51,6 +51,7 @@ struct TTapeReport {
     // The test's name and worth, for the grading formats: a *tape: line is
     // "tape TEXT", worth one point.
     QString Name;
+    bool FromTestsFile = false; // Name is then the teacher's, and Line 0
     double Points = 1;
     THidden Hidden = THidden::No;
 };

@@ -22,10 +22,10 @@ std::int64_t StepsFor(const TTestCase& Test, const TGradingPlan& Plan) {
 TTapeReport ReportFor(const TProgramFile& File, const TTestCase& Test) {
     TTapeReport report;
     report.File = File.Path;
-    report.Line = Test.Line;
     report.Tape = Test.Tape;
     report.HasTape = true;
     report.Name = Test.Name;
+    report.FromTestsFile = true;
     report.Points = Test.Points;
     report.Hidden = Test.Hidden;
     return report;
@@ -58,6 +58,7 @@ TTapeReport RandomReport(const TProgramFile& File, const TGradingPlan& Plan, TMa
     TTapeReport report;
     report.File = File.Path;
     report.Name = Plan.RandomName;
+    report.FromTestsFile = true;
     report.Points = Plan.RandomPoints;
     if (Failed) {
         report.Verdict = Failed->Verdict;

@@ -118,9 +118,10 @@ public:
     void File(const std::vector<TTapeReport>& Reports) override {
         for (const TTapeReport& report : Reports) {
             QString line = Where(report).leftJustified(FWidth) + QStringLiteral("  ");
-            line += (report.HasTape ? (report.Tape.isEmpty() ? QStringLiteral("(empty)")
-                                                             : Shortened(report.Tape, true))
-                                    : QStringLiteral("-"))
+            line += (report.FromTestsFile ? report.Name
+                     : report.HasTape ? (report.Tape.isEmpty() ? QStringLiteral("(empty)")
+                                                               : Shortened(report.Tape, true))
+                                      : QStringLiteral("-"))
                         .leftJustified(12) +
                     QStringLiteral("  ");
             line += QString::fromLatin1(VerdictText(report.Verdict));
@@ -145,6 +146,8 @@ std::string JsonObject(const TTapeReport& Report) {
     out += ", \"final\": " + (Report.Steps >= 0 ? JsonString(Report.Final) : "null");
     out += ", \"message\": " + JsonString(Report.Message);
     out += ", \"line\": " + (Report.Line > 0 ? std::to_string(Report.Line) : "null");
+    if (Report.FromTestsFile)
+        out += ", \"test\": " + JsonString(Report.Name);
     if (Report.Verdict == TVerdict::Loops)
         out += ", \"cycle_start\": " + std::to_string(Report.CycleStart) +
                ", \"cycle_length\": " + std::to_string(Report.CycleLength);
@@ -191,7 +194,8 @@ public:
                           std::to_string(Reports.size()) + "\" failures=\"" +
                           std::to_string(failures) + "\" errors=\"0\">\n";
         for (const TTapeReport& report : Reports) {
-            const QString name = report.HasTape
+            const QString name = report.FromTestsFile ? report.Name
+                                 : report.HasTape
                                      ? QStringLiteral("tape %1").arg(Shortened(report.Tape, true))
                                      : QStringLiteral("file");
             out += "    <testcase classname=\"" + file + "\" name=\"" +

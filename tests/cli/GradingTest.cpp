@@ -129,7 +129,8 @@ TEST(Grading, TheTestsFilesResultsAndChecks) {
         SCOPED_TRACE(reports[i].Name.toStdString());
         EXPECT_EQ(reports[i].Verdict, expected[i].first);
         EXPECT_EQ(reports[i].Message.toStdString(), expected[i].second);
-        EXPECT_EQ(reports[i].Line, plan.Tests[i].Line);
+        EXPECT_EQ(reports[i].Line, 0); // the tests file's lines are not the student's
+        EXPECT_TRUE(reports[i].FromTestsFile);
     }
     EXPECT_EQ(Score(reports[0]), 2);
     EXPECT_EQ(reports[1].Hidden, THidden::Yes);
