@@ -1,4 +1,4 @@
-#include "cli/Batch.h"
+#include "cli/Jobs.h"
 
 #include <algorithm>
 #include <condition_variable>
