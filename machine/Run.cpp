@@ -120,10 +120,13 @@ TRunResult RunMachine(TMachine& Machine, const TRunLimits& Limits, const TStepOb
             trace.Cell = cell;
             trace.Read = ReadSymbol(Machine.Tape(cell));
         }
+        if (Limits.Poll && (result.Steps & 0xFFFF) == 0)
+            Limits.Poll();
         const TStepResult step = Machine.Step();
         if (step.Outcome == soHalt)
             return result;
         ++result.Steps;
+        result.LastMovedRight = step.MovedRight;
         if (Observer) {
             trace.Written = ReadSymbol(Machine.Tape(cell));
             trace.NewState = Machine.State();

@@ -35,6 +35,7 @@ inline std::optional<TRunEnd> RunEndAfter(TStepOutcome Outcome) {
 struct TRunResult {
     TRunEnd End = TRunEnd::Halt;
     std::int64_t Steps = 0; // instructions carried out, the overflowing one included
+    bool LastMovedRight = false; // the last step's move, which tells the edge of an overflow
     // For Loops: the configuration after CycleStart steps is the one after
     // CycleStart + CycleLength steps (the first such pair).
     std::int64_t CycleStart = 0, CycleLength = 0;
@@ -55,6 +56,9 @@ using TStepObserver = std::function<void(const TMachine&, const TStepTrace&)>;
 struct TRunLimits {
     std::int64_t MaxSteps = 10'000'000;
     bool DetectLoops = true;
+    // Called every 65,536 steps, often enough to stop a long run within a
+    // moment (by throwing), seldom enough to cost nothing.
+    std::function<void()> Poll;
 };
 
 // Runs the machine as it stands until it halts, overflows, comes back to a
