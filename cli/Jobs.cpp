@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -23,7 +24,11 @@ void GradeInOrder(const QStringList& Files, int Jobs, const TGradeOne& Grade, co
     const qsizetype lead = 4 * static_cast<qsizetype>(threads);
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<std::optional<std::vector<TTapeReport>>> ready(static_cast<std::size_t>(count));
+    struct TDone {
+        std::vector<TTapeReport> Reports;
+        std::exception_ptr Failure;
+    };
+    std::vector<std::optional<TDone>> ready(static_cast<std::size_t>(count));
     qsizetype next = 0, written = 0;
     const auto work = [&] {
         for (;;) {
@@ -35,10 +40,15 @@ void GradeInOrder(const QStringList& Files, int Jobs, const TGradeOne& Grade, co
                     return;
                 index = next++;
             }
-            std::vector<TTapeReport> reports = Grade(Files[index]);
+            TDone done;
+            try {
+                done.Reports = Grade(Files[index]);
+            } catch (...) {
+                done.Failure = std::current_exception(); // thrown again in the files' order
+            }
             {
                 const std::lock_guard<std::mutex> held(lock);
-                ready[static_cast<std::size_t>(index)] = std::move(reports);
+                ready[static_cast<std::size_t>(index)] = std::move(done);
             }
             changed.notify_all();
         }
@@ -57,19 +67,21 @@ void GradeInOrder(const QStringList& Files, int Jobs, const TGradeOne& Grade, co
     };
     try {
         for (qsizetype i = 0; i < count; ++i) {
-            std::vector<TTapeReport> reports;
+            TDone done;
             {
                 std::unique_lock<std::mutex> held(lock);
                 changed.wait(held, [&] { return ready[static_cast<std::size_t>(i)].has_value(); });
-                reports = std::move(*ready[static_cast<std::size_t>(i)]);
+                done = std::move(*ready[static_cast<std::size_t>(i)]);
                 ready[static_cast<std::size_t>(i)].reset();
                 written = i + 1;
             }
             changed.notify_all();
-            Done(i, reports);
+            if (done.Failure)
+                std::rethrow_exception(done.Failure);
+            Done(i, done.Reports);
         }
     } catch (...) {
-        stop(); // a writer that gives up must not leave the threads running
+        stop(); // a writer that gives up, or an interrupt, must not leave the threads running
         throw;
     }
     stop();

@@ -12,7 +12,8 @@ using TGraded = std::function<void(qsizetype Index, const std::vector<TTapeRepor
 
 // Grades every file with Grade on Jobs threads (on the calling thread alone
 // for 1), and calls Done on the calling thread for file 0, 1, 2, ... in
-// turn. Grade must be safe to call on several threads at once.
+// turn. Grade must be safe to call on several threads at once. What Grade
+// throws for a file is thrown here when that file's turn comes.
 void GradeInOrder(const QStringList& Files, int Jobs, const TGradeOne& Grade, const TGraded& Done);
 
 // The number of jobs when -j is not given: the processor's cores.
