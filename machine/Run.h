@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The message of a step that overflows the tape.
 inline constexpr const char* TableOverflowText = "Table Overflow!!";
@@ -54,8 +55,11 @@ struct TStepTrace {
 using TStepObserver = std::function<void(const TMachine&, const TStepTrace&)>;
 
 struct TRunLimits {
-    std::int64_t MaxSteps = 10'000'000;
-    bool DetectLoops = true;
+    explicit TRunLimits(std::int64_t Steps = 10'000'000, bool Loops = true,
+                        std::function<void()> Poller = {})
+        : MaxSteps(Steps), DetectLoops(Loops), Poll(std::move(Poller)) {}
+    std::int64_t MaxSteps;
+    bool DetectLoops;
     // Called every 65,536 steps, often enough to stop a long run within a
     // moment (by throwing), seldom enough to cost nothing.
     std::function<void()> Poll;
