@@ -9,6 +9,7 @@ ensure_packages cmake g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev 
     qt6-base-dev-tools fonts-ipafont-gothic fonts-liberation2 fonts-dejavu-core \
     qt6-translations-l10n appstream desktop-file-utils groff-base lintian dpkg-dev file \
     xvfb dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 debhelper git xz-utils \
+    libxml2-utils \
     || { echo "test.sh: package installation failed" >&2; exit 1; }
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DQUINTAPE_SANITIZE=ON \

@@ -16,18 +16,15 @@ std::string PointsText(double Points) {
 
 namespace {
 
-// What a student reads about a test: the verdict and why.
+// What a student reads about a test: the tape, the verdict and why.
 QString Feedback(const TTapeReport& Report) {
     QString text = QString::fromLatin1(VerdictText(Report.Verdict));
+    if (const QString detail = Detail(Report, false); !detail.isEmpty())
+        text += QStringLiteral(": ") + detail;
     if (Report.HasTape)
         text = QStringLiteral("tape %1: ")
                    .arg(Report.Tape.isEmpty() ? QStringLiteral("(empty)") : Report.Tape) +
                text;
-    if (!Report.Message.isEmpty() && Report.Verdict != TVerdict::Pass)
-        text += QStringLiteral(": ") + Report.Message;
-    if (Report.Verdict == TVerdict::Wrong && Report.Steps >= 0)
-        text += QStringLiteral("; got %1").arg(Report.Final.isEmpty() ? QStringLiteral("an empty tape")
-                                                                       : Report.Final);
     return text;
 }
 
@@ -36,15 +33,16 @@ QString Feedback(const TTapeReport& Report) {
 // its file's.
 class TGradescopeWriter : public TReportWriter {
 public:
-    explicit TGradescopeWriter(std::FILE* Out) : FOut(Out) {}
-    void File(const std::vector<TTapeReport>& Reports) override {
+    explicit TGradescopeWriter(TReportStream& Out) : FOut(Out) {}
+    void File(const TFileReport& File) override {
+        const std::vector<TTapeReport>& Reports = File.Tapes;
         FReports.insert(FReports.end(), Reports.begin(), Reports.end());
         if (!Reports.empty() && Reports.front().File != FFirstFile) {
             FFiles += 1;
             FFirstFile = Reports.front().File;
         }
     }
-    void End() override {
+    void End(const TBatchCounts&) override {
         double score = 0;
         std::string tests;
         for (const TTapeReport& report : FReports) {
@@ -64,11 +62,11 @@ public:
         }
         std::string out = "{\n  \"score\": " + PointsText(score) + ",\n  \"tests\": [" + tests +
                           (tests.empty() ? "]\n}\n" : "\n  ]\n}\n");
-        std::fputs(out.c_str(), FOut);
+        FOut.Write(out);
     }
 
 private:
-    std::FILE* FOut;
+    TReportStream& FOut;
     std::vector<TTapeReport> FReports;
     int FFiles = 0;
     QString FFirstFile;
@@ -94,8 +92,9 @@ std::string CsvField(const QString& Text) {
 // files without a tests file may bring tests of their own.
 class TCsvWriter : public TReportWriter {
 public:
-    explicit TCsvWriter(std::FILE* Out) : FOut(Out) {}
-    void File(const std::vector<TTapeReport>& Reports) override {
+    explicit TCsvWriter(TReportStream& Out) : FOut(Out) {}
+    void File(const TFileReport& File) override {
+        const std::vector<TTapeReport>& Reports = File.Tapes;
         if (Reports.empty())
             return;
         TRow row;
@@ -114,7 +113,7 @@ public:
         }
         FRows.push_back(std::move(row));
     }
-    void End() override {
+    void End(const TBatchCounts&) override {
         std::string out = "file";
         for (const QString& column : FColumns)
             out += ',' + CsvField(column);
@@ -128,7 +127,7 @@ public:
                 out += ',' + cell;
             out += ',' + PointsText(row.Total) + "\r\n";
         }
-        std::fputs(out.c_str(), FOut);
+        FOut.Write(out);
     }
 
 private:
@@ -137,7 +136,7 @@ private:
         std::vector<std::pair<int, double>> Scores;
         double Total = 0;
     };
-    std::FILE* FOut;
+    TReportStream& FOut;
     std::vector<QString> FColumns;
     std::map<QString, int> FColumnIndex;
     std::vector<TRow> FRows;
@@ -155,9 +154,10 @@ std::string TapDescription(const QString& Text) {
 // plan comes last, as the count is known only then.
 class TTapWriter : public TReportWriter {
 public:
-    explicit TTapWriter(std::FILE* Out) : FOut(Out) {}
-    void Begin() override { std::fputs("TAP version 14\n", FOut); }
-    void File(const std::vector<TTapeReport>& Reports) override {
+    explicit TTapWriter(TReportStream& Out) : FOut(Out) {}
+    void Begin() override { FOut.Write(std::string_view("TAP version 14\n")); }
+    void File(const TFileReport& File) override {
+        const std::vector<TTapeReport>& Reports = File.Tapes;
         std::string out;
         if (!Reports.empty())
             out += "# " + TapDescription(Reports.front().File) + "\n";
@@ -177,26 +177,25 @@ public:
                 out += "  line: " + std::to_string(report.Line) + "\n";
             out += "  ...\n";
         }
-        std::fputs(out.c_str(), FOut);
-        std::fflush(FOut);
+        FOut.Write(out);
     }
-    void End() override { std::fprintf(FOut, "1..%d\n", FCount); }
+    void End(const TBatchCounts&) override { FOut.Write("1.." + std::to_string(FCount) + "\n"); }
 
 private:
-    std::FILE* FOut;
+    TReportStream& FOut;
     int FCount = 0;
 };
 
 } // namespace
 
-std::unique_ptr<TReportWriter> MakeGradescopeWriter(std::FILE* Out) {
+std::unique_ptr<TReportWriter> MakeGradescopeWriter(TReportStream& Out) {
     return std::make_unique<TGradescopeWriter>(Out);
 }
 
-std::unique_ptr<TReportWriter> MakeCsvWriter(std::FILE* Out) {
+std::unique_ptr<TReportWriter> MakeCsvWriter(TReportStream& Out) {
     return std::make_unique<TCsvWriter>(Out);
 }
 
-std::unique_ptr<TReportWriter> MakeTapWriter(std::FILE* Out) {
+std::unique_ptr<TReportWriter> MakeTapWriter(TReportStream& Out) {
     return std::make_unique<TTapWriter>(Out);
 }

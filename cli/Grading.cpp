@@ -15,6 +15,16 @@ std::vector<AnsiString> CountedCells(const TMachine& Machine) {
     return cells;
 }
 
+// Cells as the reports show them: a blank as B, none after the last symbol.
+std::vector<QString> ShownCells(std::vector<AnsiString> Cells) {
+    while (!Cells.empty() && (Cells.back().empty() || Cells.back() == "B"))
+        Cells.pop_back();
+    std::vector<QString> shown;
+    for (const AnsiString& cell : Cells)
+        shown.push_back(cell.empty() ? QStringLiteral("B") : FromAnsi(cell));
+    return shown;
+}
+
 std::int64_t StepsFor(const TTestCase& Test, const TGradingPlan& Plan) {
     return Test.MaxSteps.value_or(Plan.MaxSteps);
 }
@@ -160,8 +170,9 @@ bool RunReference(const TProgramFile& Reference, TGradingPlan& Plan, QString& Er
     return true;
 }
 
-std::vector<TTapeReport> GradeFile(const TProgramFile& File, const TGradingPlan& Plan) {
-    std::vector<TTapeReport> reports;
+TFileReport GradeFile(const TProgramFile& File, const TGradingPlan& Plan) {
+    TFileReport file{File.Path, {}, {}};
+    std::vector<TTapeReport>& reports = file.Tapes;
     auto machine = std::make_unique<TMachine>();
     std::optional<TTapeReport> failed; // the whole file's fault, for every test
     if (!File.Readable) {
@@ -169,9 +180,10 @@ std::vector<TTapeReport> GradeFile(const TProgramFile& File, const TGradingPlan&
         failed->Verdict = TVerdict::Unreadable;
         failed->Message = File.Refusal;
     } else {
+        file.Warnings = FileWarnings(File);
         QString message;
         int line = 0;
-        if (!ParseFile(File, *machine, message, line)) {
+        if (!ParseFile(File, *machine, message, line, file.Warnings)) {
             failed.emplace();
             failed->Verdict = TVerdict::ParseError;
             failed->Message = message;
@@ -190,12 +202,16 @@ std::vector<TTapeReport> GradeFile(const TProgramFile& File, const TGradingPlan&
             continue;
         }
         const std::int64_t maxSteps = StepsFor(test, Plan);
+        StopIfInterrupted();
         machine->ResetTape(ToAnsi(test.State), test.Cells);
         const TRunResult run = RunMachine(*machine, maxSteps);
         DescribeRun(report, *machine, run, maxSteps);
+        const std::vector<AnsiString>& expected =
+            Plan.Reference.empty() ? test.Result : Plan.Reference[i].Cells;
+        report.HasExpected = true;
+        report.Expected = ShownCells(expected);
         if (run.End == TRunEnd::Halt) {
-            const QString mismatch = Mismatch(
-                *machine, test, Plan.Reference.empty() ? test.Result : Plan.Reference[i].Cells);
+            const QString mismatch = Mismatch(*machine, test, expected);
             report.Verdict = mismatch.isEmpty() ? TVerdict::Pass : TVerdict::Wrong;
             report.Message = mismatch;
         }
@@ -203,7 +219,7 @@ std::vector<TTapeReport> GradeFile(const TProgramFile& File, const TGradingPlan&
     }
     if (!Plan.RandomTapes.empty())
         reports.push_back(RandomReport(File, Plan, machine.get(), failed ? &*failed : nullptr));
-    return reports;
+    return file;
 }
 
 bool MakePlan(const TPlanOptions& Options, const TProgramReader& Reader, TGradingPlan& Plan,

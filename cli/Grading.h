@@ -63,5 +63,6 @@ bool RunReference(const TProgramFile& Reference, TGradingPlan& Plan, QString& Er
 // "halted after 12 steps with 0111", "loops forever: ...", ...
 QString OutcomeText(const TRunOutcome& Outcome);
 
-// One report a test of the plan (and one for the random tapes, if any).
-std::vector<TTapeReport> GradeFile(const TProgramFile& File, const TGradingPlan& Plan);
+// One report a test of the plan (and one for the random tapes, if any),
+// with the warnings of the file's program.
+TFileReport GradeFile(const TProgramFile& File, const TGradingPlan& Plan);

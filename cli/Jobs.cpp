@@ -11,12 +11,12 @@ int DefaultJobs() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-void GradeInOrder(const QStringList& Files, int Jobs, const TGradeOne& Grade, const TGraded& Done) {
-    const qsizetype count = Files.size();
+void GradeInOrder(qsizetype Count, int Jobs, const TGradeOne& Grade, const TGraded& Done) {
+    const qsizetype count = Count;
     const int threads = static_cast<int>(std::min<qsizetype>(std::max(Jobs, 1), count));
     if (threads <= 1) {
         for (qsizetype i = 0; i < count; ++i)
-            Done(i, Grade(Files[i]));
+            Done(i, Grade(i));
         return;
     }
     // The workers take the files in order, but run no further ahead of the
@@ -25,7 +25,7 @@ void GradeInOrder(const QStringList& Files, int Jobs, const TGradeOne& Grade, co
     std::mutex lock;
     std::condition_variable changed;
     struct TDone {
-        std::vector<TTapeReport> Reports;
+        TFileReport Report;
         std::exception_ptr Failure;
     };
     std::vector<std::optional<TDone>> ready(static_cast<std::size_t>(count));
@@ -42,7 +42,7 @@ void GradeInOrder(const QStringList& Files, int Jobs, const TGradeOne& Grade, co
             }
             TDone done;
             try {
-                done.Reports = Grade(Files[index]);
+                done.Report = Grade(index);
             } catch (...) {
                 done.Failure = std::current_exception(); // thrown again in the files' order
             }
@@ -78,7 +78,7 @@ void GradeInOrder(const QStringList& Files, int Jobs, const TGradeOne& Grade, co
             changed.notify_all();
             if (done.Failure)
                 std::rethrow_exception(done.Failure);
-            Done(i, done.Reports);
+            Done(i, done.Report);
         }
     } catch (...) {
         stop(); // a writer that gives up, or an interrupt, must not leave the threads running

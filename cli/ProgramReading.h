@@ -6,6 +6,7 @@
 #include "platform/Memo.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct TTapeCheck {
     QString State; // the *state: line before it (or else the first one after)
 };
 
+// A comment line that looks like a check line but is not one, as "* tape:"
+// or "*State:".
+struct TLookAlike {
+    int Line = 0;
+    QString Text; // the line
+    QString Key;  // what it means: "*tape:", "*state:" or "*result:"
+};
+
 struct TProgramFile {
     QString Path;
     bool Readable = false;
@@ -29,6 +38,9 @@ struct TProgramFile {
     std::vector<AnsiString> Rows;
     std::vector<int> RowLines;
     std::vector<TTapeCheck> Tapes;
+    std::vector<TLookAlike> LookAlikes;
+    QStringList Lines;             // the file's lines
+    bool LineBreaksUnified = false; // the file ended its lines in more than one way
 };
 
 // Reads program files as a program box of the window's size and font lays

@@ -1,5 +1,6 @@
 #include "cli/Runs.h"
 
+#include "cli/Interrupt.h"
 #include "platform/AnsiText.h"
 
 #include <QList>

@@ -1,14 +1,15 @@
 #pragma once
 // The command's side of a run: the tape as its reports write it.
+#include "cli/Interrupt.h"
 #include "machine/Run.h"
 
 #include <QString>
 #include <cstdint>
 
-// The command's runs prove loops.
+// The command's runs prove loops, and stop within a moment of Ctrl+C.
 inline TRunResult RunMachine(TMachine& Machine, std::int64_t MaxSteps,
                              const TStepObserver& Observer = {}) {
-    return RunMachine(Machine, TRunLimits{MaxSteps, true}, Observer);
+    return RunMachine(Machine, TRunLimits(MaxSteps, true, StopIfInterrupted), Observer);
 }
 
 // The tape as *result: lines give it: from cell 0 to the last cell that is

@@ -24,8 +24,9 @@ TTapeReport Report(const char* File, const char* Name, TVerdict Verdict, double 
     report.Verdict = Verdict;
     report.Points = Points;
     report.Hidden = Hidden;
+    report.FromTestsFile = true;
     report.Steps = 4;
-    report.Final = QStringLiteral("111");
+    report.Final = {"1", "1", "1"};
     if (Verdict == TVerdict::Wrong)
         report.Message = QStringLiteral("expected 11");
     return report;
@@ -40,15 +41,17 @@ std::vector<TTapeReport> Student(const char* File) {
             Report(File, "later", TVerdict::Loops, 1, THidden::AfterPublished)};
 }
 
-std::string Written(std::unique_ptr<TReportWriter> (*Make)(std::FILE*),
+std::string Written(std::unique_ptr<TReportWriter> (*Make)(TReportStream&),
                     const std::vector<std::vector<TTapeReport>>& Files) {
     std::FILE* out = std::tmpfile();
     {
-        const auto writer = Make(out);
+        TReportStream stream(out, QStringLiteral("standard output"));
+        const auto writer = Make(stream);
         writer->Begin();
         for (const auto& reports : Files)
-            writer->File(reports);
-        writer->End();
+            writer->File(TFileReport{reports.front().File, reports, {}});
+        writer->End(TBatchCounts{});
+        EXPECT_TRUE(stream.Finish());
     }
     std::rewind(out);
     std::string text;
@@ -103,7 +106,7 @@ TEST(GradeFormats, GradescopeResultsOfOneSubmission) {
     EXPECT_EQ(tests[1].toObject()["score"].toDouble(), 0);
     EXPECT_EQ(tests[1].toObject()["max_score"].toDouble(), 1.5);
     EXPECT_EQ(tests[1].toObject()["status"].toString(), "failed");
-    EXPECT_EQ(tests[1].toObject()["output"].toString(), "tape 1+1: wrong result: expected 11; got 111");
+    EXPECT_EQ(tests[1].toObject()["output"].toString(), "tape 1+1: wrong result: got 111 (4 steps); expected 11");
     EXPECT_EQ(tests[2].toObject()["visibility"].toString(), "hidden");
     EXPECT_EQ(tests[3].toObject()["visibility"].toString(), "after_published");
 }
@@ -193,7 +196,7 @@ TEST(GradeFormats, TapFollowsItsGrammar) {
     EXPECT_EQ(number, 8);
     EXPECT_EQ(failed, 4);
     EXPECT_NE(text.find("ok 2 - a.txt: carry \\# 2\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("  message: \"tape 1+1: wrong result: expected 11; got 111\"\n"),
+    EXPECT_NE(text.find("  message: \"tape 1+1: wrong result: got 111 (4 steps); expected 11\"\n"),
               std::string::npos)
         << text;
 }

@@ -104,4 +104,20 @@ TEST_F(RunOutputTest, AnimationFrames) {
     }
 }
 
+// A run that never halts gives an animation of at most --max-frames
+// frames, the last one its last step's, and says where it stopped.
+TEST_F(RunOutputTest, AnimationFramesAreLimited) {
+    WriteBytes(Program, "a 1 1 a R\na B B a L\n");
+    const QString gif = Folder.PathOf("loop.gif");
+    const TCommandRun run = RunQuintapeRun({"--state", "a", "--tape", "1", "--max-steps", "50",
+                                            "--max-frames", "3", "--animation", gif, Program});
+    EXPECT_EQ(run.Status, ExitFailed);
+    QImageReader reader(gif);
+    ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+    EXPECT_EQ(reader.imageCount(), 3);
+    EXPECT_NE(run.Err.find("loop.gif: the animation reached its limit of 3 frames at step 2"),
+              std::string::npos)
+        << run.Err;
+}
+
 } // namespace

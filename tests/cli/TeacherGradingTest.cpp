@@ -86,12 +86,12 @@ TEST(Grading, RandomTapesFindAPlantedDifferenceAndShowTheShortest) {
     QString error;
     ASSERT_TRUE(RunReference(Program(Increment, "teacher.txt"), plan, error)) << error.toStdString();
 
-    const auto right = GradeFile(Program(Increment), plan);
+    const auto right = GradeFile(Program(Increment), plan).Tapes;
     ASSERT_EQ(right.size(), 1u);
     EXPECT_EQ(right[0].Verdict, TVerdict::Pass) << right[0].Message.toStdString();
     EXPECT_EQ(right[0].Name, "200 random tapes");
 
-    const auto wrong = GradeFile(Program(OffByOne), plan);
+    const auto wrong = GradeFile(Program(OffByOne), plan).Tapes;
     ASSERT_EQ(wrong.size(), 1u);
     EXPECT_EQ(wrong[0].Verdict, TVerdict::Wrong);
     // Tapes 11x: 1 + 2 + 4 + ... of them among all up to 6 cells, and
@@ -115,7 +115,7 @@ TEST(Grading, TheTestsFilesResultsAndChecks) {
                        "test: head\ntape: 1\nresult: 01\nhead: 0\n"
                        "test: trimmed\ntape: 0\nresult: BB1\ncompare: trimmed\n")
                      .Tests;
-    const auto reports = GradeFile(Program(Increment), plan);
+    const auto reports = GradeFile(Program(Increment), plan).Tapes;
     ASSERT_EQ(reports.size(), 6u);
     const std::vector<std::pair<TVerdict, const char*>> expected{
         {TVerdict::Pass, ""},
@@ -142,7 +142,7 @@ TEST(Grading, TheReferenceGivesTheResults) {
     plan.Tests = Tests("state: f\ntest: a\ntape: 0101\ntest: b\ncells: 1,1,1\n").Tests;
     QString error;
     ASSERT_TRUE(RunReference(Program(Increment, "teacher.txt"), plan, error));
-    const auto reports = GradeFile(Program(OffByOne), plan);
+    const auto reports = GradeFile(Program(OffByOne), plan).Tapes;
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].Verdict, TVerdict::Pass); // 0101 -> 1101 for both
     EXPECT_EQ(reports[1].Verdict, TVerdict::Wrong);
@@ -170,7 +170,7 @@ TEST(Grading, AFaultyFileFailsEveryTest) {
     plan.RandomTapes = {{"1"}};
     plan.RandomReference.resize(1);
     plan.RandomName = QStringLiteral("random");
-    const auto reports = GradeFile(Program("f 1 0 c R\nf 0 1\n"), plan);
+    const auto reports = GradeFile(Program("f 1 0 c R\nf 0 1\n"), plan).Tapes;
     ASSERT_EQ(reports.size(), 3u);
     for (const TTapeReport& report : reports) {
         EXPECT_EQ(report.Verdict, TVerdict::ParseError);
@@ -184,7 +184,7 @@ TEST(Grading, AFaultyFileFailsEveryTest) {
 TEST(Grading, ALoopingStudentIsToldTheLoop) {
     TGradingPlan plan;
     plan.Tests = Tests("state: a\ntest: t\ntape: 1\nresult: 1\n").Tests;
-    const auto reports = GradeFile(Program("a 1 1 a R\na B B a L\n"), plan);
+    const auto reports = GradeFile(Program("a 1 1 a R\na B B a L\n"), plan).Tapes;
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].Verdict, TVerdict::Loops);
     EXPECT_EQ(reports[0].CycleStart, 0);
