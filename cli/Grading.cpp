@@ -1,6 +1,7 @@
 #include "cli/Grading.h"
 
 #include "cli/RandomTapes.h"
+#include "cli/Reports.h"
 #include "platform/AnsiText.h"
 
 #include <QStringList>
@@ -125,17 +126,16 @@ QString OutcomeText(const TRunOutcome& Outcome) {
     const QString tape = TapeForReport(Outcome.Cells);
     switch (Outcome.End) {
     case TRunEnd::Halt:
-        return QStringLiteral("halts after %1 steps with %2")
-            .arg(Outcome.Steps)
-            .arg(tape.isEmpty() ? QStringLiteral("an empty tape") : tape);
+        return QStringLiteral("halts after %1 with %2")
+            .arg(Counted(Outcome.Steps, "step", "steps"),
+                 tape.isEmpty() ? QStringLiteral("an empty tape") : tape);
     case TRunEnd::Overflow:
-        return QStringLiteral("overflows the tape (%1) after %2 steps")
-            .arg(QString::fromLatin1(TableOverflowText))
-            .arg(Outcome.Steps);
+        return QStringLiteral("overflows the tape (%1) after %2")
+            .arg(QString::fromLatin1(TableOverflowText), Counted(Outcome.Steps, "step", "steps"));
     case TRunEnd::Loops:
         return LoopText(Outcome.CycleStart, Outcome.CycleLength);
     case TRunEnd::StepLimit:
-        return QStringLiteral("does not halt within %1 steps").arg(Outcome.Steps);
+        return QStringLiteral("does not halt within %1").arg(Counted(Outcome.Steps, "step", "steps"));
     }
     return {};
 }

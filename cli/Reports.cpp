@@ -134,7 +134,7 @@ QString Detail(const TTapeReport& Report, bool Short) {
     const QString steps = Counted(Report.Steps, "step", "steps");
     switch (Report.Verdict) {
     case TVerdict::Pass:
-        return steps;
+        return Report.Steps >= 0 ? steps : QString(); // many runs, as of random tapes
     case TVerdict::Wrong: {
         if (Report.Steps < 0)
             return Report.Message; // many runs, as of random tapes: the message tells them
