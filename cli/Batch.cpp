@@ -2,7 +2,9 @@
 
 #include "cli/Check.h"
 #include "cli/Command.h"
+#include "cli/Grading.h"
 #include "cli/Interrupt.h"
+#include "cli/Jobs.h"
 #include "cli/ProgramPaths.h"
 #include "cli/Reports.h"
 #include "files/SystemFile.h"
@@ -71,13 +73,6 @@ int NameWidth(const std::vector<TProgramPath>& Entries) {
     return std::min(width, 60);
 }
 
-TFileReport CheckEntry(const TProgramReader& Reader, const TProgramPath& Entry,
-                       std::int64_t MaxSteps) {
-    if (Entry.Verdict != TVerdict::Pass)
-        return PathReport(Entry.Path, Entry.Verdict, Entry.Message);
-    return CheckFile(Reader.Read(Entry.Path), MaxSteps);
-}
-
 } // namespace
 
 int CheckPrograms(const TOptions& Options, TReportStream& Out, std::FILE* Err) {
@@ -86,22 +81,51 @@ int CheckPrograms(const TOptions& Options, TReportStream& Out, std::FILE* Err) {
     const std::vector<TProgramPath>& entries = paths.Entries;
 
     const TProgramReader reader;
+    // A teacher's tests, reference and random tapes, all settled before
+    // any student file is read.
+    const bool graded = Options.Tests || Options.Reference;
+    TGradingPlan plan;
+    if (graded) {
+        TPlanOptions planned;
+        planned.TestsPath = Options.Tests.value_or(QString());
+        planned.ReferencePath = Options.Reference.value_or(QString());
+        planned.Random = Options.Random;
+        planned.Seed = Options.Seed;
+        planned.Alphabet = Options.Alphabet.value_or(QString());
+        planned.RandomLength = Options.RandomLength;
+        planned.MaxSteps = Options.MaxSteps;
+        QString error;
+        if (!MakePlan(planned, reader, plan, error))
+            throw TUsageError(error);
+    }
+
     const auto writer = MakeReportWriter(Options.Format, Out, NameWidth(entries));
     TProgress progress(Err);
     TBatchCounts counts;
     counts.FilesGiven = static_cast<int>(entries.size());
     writer->Begin();
+    struct TStopped {};
+    const auto grade = [&](qsizetype Index) {
+        const TProgramPath& entry = entries[static_cast<std::size_t>(Index)];
+        if (entry.Verdict != TVerdict::Pass)
+            return PathReport(entry.Path, entry.Verdict, entry.Message);
+        const TProgramFile file = reader.Read(entry.Path);
+        return graded ? GradeFile(file, plan) : CheckFile(file, Options.MaxSteps);
+    };
+    const auto write = [&](qsizetype Index, const TFileReport& Report) {
+        StopIfInterrupted();
+        counts.Add(Report);
+        progress.Clear();
+        writer->File(Report);
+        progress.Done(Index + 1, static_cast<qsizetype>(entries.size()));
+        if (Out.Failed())
+            throw TStopped{};
+    };
     try {
-        for (std::size_t i = 0; i < entries.size() && !Out.Failed(); ++i) {
-            StopIfInterrupted();
-            const TFileReport report = CheckEntry(reader, entries[i], Options.MaxSteps);
-            counts.Add(report);
-            progress.Clear();
-            writer->File(report);
-            progress.Done(static_cast<qsizetype>(i + 1), static_cast<qsizetype>(entries.size()));
-        }
+        GradeInOrder(static_cast<qsizetype>(entries.size()), Options.Jobs, grade, write);
     } catch (const TInterrupted&) {
         counts.Interrupted = true;
+    } catch (const TStopped&) {
     }
     progress.Clear();
     writer->End(counts);

@@ -16,6 +16,8 @@ const char* VerdictKey(TVerdict Verdict) {
         return "overflow";
     case TVerdict::Loops:
         return "loops";
+    case TVerdict::StepLimit:
+        return "step-limit";
     case TVerdict::ParseError:
         return "parse-error";
     case TVerdict::Unreadable:
@@ -47,6 +49,8 @@ const char* VerdictText(TVerdict Verdict) {
     case TVerdict::Overflow:
         return "halted by overflow";
     case TVerdict::Loops:
+        return "loops forever";
+    case TVerdict::StepLimit:
         return "did not halt";
     case TVerdict::ParseError:
         return "does not parse";
@@ -72,7 +76,7 @@ const char* VerdictText(TVerdict Verdict) {
 
 bool RanAndFailed(TVerdict Verdict) {
     return Verdict == TVerdict::Wrong || Verdict == TVerdict::Overflow ||
-           Verdict == TVerdict::Loops;
+           Verdict == TVerdict::Loops || Verdict == TVerdict::StepLimit;
 }
 
 TFileReport PathReport(const QString& Path, TVerdict Verdict, const QString& Message) {
@@ -80,6 +84,7 @@ TFileReport PathReport(const QString& Path, TVerdict Verdict, const QString& Mes
     report.File = Path;
     report.Verdict = Verdict;
     report.Message = Message;
+    report.Name = QStringLiteral("file");
     return {Path, {report}, {}};
 }
 
@@ -200,11 +205,18 @@ void DescribeRun(TTapeReport& Report, const TMachine& Machine, const TRunResult&
         break;
     case TRunEnd::Overflow:
         Report.Verdict = TVerdict::Overflow;
-        Report.Message = QStringLiteral("Table Overflow!! (%1)").arg(OverflowEdge(Run));
+        Report.Message =
+            QStringLiteral("%1 (%2)").arg(QString::fromLatin1(TableOverflowText), OverflowEdge(Run));
         break;
     case TRunEnd::StepLimit:
-        Report.Verdict = TVerdict::Loops;
+        Report.Verdict = TVerdict::StepLimit;
         Report.Message = QStringLiteral("did not halt within %1").arg(Plural(MaxSteps, "step", "steps"));
+        break;
+    case TRunEnd::Loops:
+        Report.Verdict = TVerdict::Loops;
+        Report.CycleStart = Run.CycleStart;
+        Report.CycleLength = Run.CycleLength;
+        Report.Message = LoopText(Run.CycleStart, Run.CycleLength);
         break;
     }
 }
@@ -232,6 +244,12 @@ bool ParseFile(const TProgramFile& File, TMachine& Machine, QString& Message, in
     return false;
 }
 
+QString LoopText(std::int64_t CycleStart, std::int64_t CycleLength) {
+    return QStringLiteral("loops forever: the configuration of step %1 comes back at step %2")
+        .arg(CycleStart)
+        .arg(CycleStart + CycleLength);
+}
+
 TFileReport CheckFile(const TProgramFile& File, std::int64_t MaxSteps) {
     if (!File.Readable)
         return PathReport(File.Path, TVerdict::Unreadable, File.Refusal);
@@ -257,6 +275,7 @@ TFileReport CheckFile(const TProgramFile& File, std::int64_t MaxSteps) {
         report.Line = report.TapeLine = check.Line;
         report.Tape = check.Tape;
         report.HasTape = true;
+        report.Name = QStringLiteral("tape ") + check.Tape;
         report.HasExpected = check.HasResult;
         if (check.HasResult)
             report.Expected = ExpectedCells(check.Result);
@@ -265,11 +284,11 @@ TFileReport CheckFile(const TProgramFile& File, std::int64_t MaxSteps) {
             report.Verdict = TVerdict::NoResult;
             report.Message = QStringLiteral("no *result: line follows this *tape: line") +
                              LookAlikeHint(File, QStringLiteral("*result:"));
-        } else if (cells.size() >= static_cast<std::size_t>(TMachine::MaxCells)) {
+        } else if (cells.size() > static_cast<std::size_t>(TMachine::MaxTapeCells)) {
             report.Verdict = TVerdict::TapeTooLong;
             report.Message = QStringLiteral("%1 cells; Set > Table takes at most %2")
                                  .arg(cells.size())
-                                 .arg(TMachine::MaxCells - 1);
+                                 .arg(TMachine::MaxTapeCells);
         } else if (!check.HasState) {
             report.Verdict = TVerdict::NoState;
             report.Message = QStringLiteral("no *state: line names the initial state") +

@@ -4,6 +4,7 @@
 // run, and the warnings of its program.
 #include "cli/ProgramReading.h"
 #include "cli/Runs.h"
+#include "cli/TestsFile.h"
 #include "machine/ProgramWarnings.h"
 
 #include <QString>
@@ -14,7 +15,8 @@ enum class TVerdict {
     Pass,
     Wrong,       // halted with another tape
     Overflow,    // "Table Overflow!!"
-    Loops,       // did not halt within the step limit
+    Loops,       // came back to a configuration it had: runs for ever
+    StepLimit,   // did not halt within the step limit
     ParseError,  // the program does not parse
     Unreadable,  // Load refuses the file, or the system cannot read the path
     Missing,     // no file or folder of that name
@@ -56,8 +58,24 @@ struct TTapeReport {
     // A run's end, for the run report.
     QString State;
     int Head = 0;
+    // For Loops: the configuration after CycleStart steps comes back after
+    // CycleStart + CycleLength steps.
+    std::int64_t CycleStart = 0, CycleLength = 0;
+    // The test's name and worth, for the grading formats: a *tape: line is
+    // "tape TEXT", worth one point.
+    QString Name;
+    bool FromTestsFile = false; // Name is then the teacher's, and Line 0
+    double Points = 1;
+    THidden Hidden = THidden::No;
     double Seconds = 0; // how long the run took
 };
+
+inline double Score(const TTapeReport& Report) {
+    return Passed(Report.Verdict) ? Report.Points : 0;
+}
+
+// "loops forever: the configuration of step N comes back at step M".
+QString LoopText(std::int64_t CycleStart, std::int64_t CycleLength);
 
 struct TFileReport {
     QString File;

@@ -1,5 +1,6 @@
 #include "cli/Options.h"
 
+#include "cli/Jobs.h"
 #include "cli/Output.h"
 #include "files/SystemFile.h"
 
@@ -36,8 +37,19 @@ const char* UsageText() {
            "Both:\n"
            "  --max-steps N    end a run that has not halted after N steps\n"
            "                   (default 10000000)\n"
-           "  --format F       text (default), json or junit\n"
+           "  --format F       text (default), json, junit, gradescope, csv or tap\n"
            "  --output FILE    write the report to FILE (whole, or not at all)\n"
+           "  -j, --jobs N     check N files at once (default: the number of cores)\n"
+           "\n"
+           "Grading (no --state):\n"
+           "  --tests FILE     the teacher's tests (see the manual) instead of each\n"
+           "                   file's *tape: lines\n"
+           "  --reference FILE the expected results are what the program in FILE gives\n"
+           "  --random N       with --reference, N more tapes, shortest first\n"
+           "  --seed S         the seed of the random tapes (default 1)\n"
+           "  --alphabet SYMS  their symbols, one a character or separated by commas\n"
+           "                   (default: the symbols of the tests' tapes)\n"
+           "  --random-length N  the longest random tape (default 20)\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"
@@ -67,7 +79,14 @@ TReportFormat FormatNamed(const QString& Name) {
         return TReportFormat::Json;
     if (Name == QStringLiteral("junit"))
         return TReportFormat::Junit;
-    throw TUsageError(QStringLiteral("unknown format '%1' (text, json or junit)").arg(Name));
+    if (Name == QStringLiteral("gradescope"))
+        return TReportFormat::Gradescope;
+    if (Name == QStringLiteral("csv"))
+        return TReportFormat::Csv;
+    if (Name == QStringLiteral("tap"))
+        return TReportFormat::Tap;
+    throw TUsageError(
+        QStringLiteral("unknown format '%1' (text, json, junit, gradescope, csv or tap)").arg(Name));
 }
 
 // One option of the command line and how it is taken.
@@ -99,6 +118,20 @@ const std::map<QString, TOptionRule>& OptionRules() {
               o.DelayMs = static_cast<int>(std::min<std::int64_t>(Count(n, v, 10), 655350));
           }}},
         {"--format", {true, [](O& o, S, S v) { o.Format = FormatNamed(v); }}},
+        {"--tests", {true, [](O& o, S, S v) { o.Tests = v; }}},
+        {"--reference", {true, [](O& o, S, S v) { o.Reference = v; }}},
+        {"--alphabet", {true, [](O& o, S, S v) { o.Alphabet = v; }}},
+        {"--random",
+         {true, [](O& o, S n, S v) { o.Random = static_cast<int>(std::min<std::int64_t>(Count(n, v, 1), 1'000'000)); }}},
+        {"--seed",
+         {true, [](O& o, S n, S v) { o.Seed = static_cast<std::uint64_t>(Count(n, v, 0)); }}},
+        {"--random-length",
+         {true,
+          [](O& o, S n, S v) {
+              o.RandomLength = static_cast<int>(std::min<std::int64_t>(Count(n, v, 0), TMachine::MaxTapeCells));
+          }}},
+        {"-j", {true, [](O& o, S n, S v) { o.Jobs = static_cast<int>(std::min<std::int64_t>(Count(n, v, 1), 256)); }}},
+        {"--jobs", {true, [](O& o, S n, S v) { o.Jobs = static_cast<int>(std::min<std::int64_t>(Count(n, v, 1), 256)); }}},
     };
     return rules;
 }
@@ -118,6 +151,11 @@ TOptions ReadArguments(const QStringList& Arguments) {
             continue;
         }
         std::optional<QString> inlineValue;
+        // -j4 as well as -j 4, as make takes it.
+        if (argument.startsWith(QStringLiteral("-j")) && argument.size() > 2) {
+            inlineValue = argument.mid(2);
+            argument = QStringLiteral("-j");
+        }
         if (const qsizetype equals = argument.indexOf(u'=');
             argument.startsWith(QStringLiteral("--")) && equals > 0) {
             inlineValue = argument.mid(equals + 1);
@@ -152,6 +190,16 @@ void CheckCombination(const TOptions& Options) {
                                          "give --state (and --tape or --cells)"));
     if (run && Options.Paths.size() != 1)
         throw TUsageError(QStringLiteral("a run takes one program file"));
+    if (run && (Options.Tests || Options.Reference || Options.Random > 0))
+        throw TUsageError(QStringLiteral("--tests, --reference and --random grade files; "
+                                         "leave out --state"));
+    if (Options.Random > 0 && !Options.Reference)
+        throw TUsageError(QStringLiteral("--random needs --reference, whose results the "
+                                         "random tapes are compared with"));
+    if (run && (Options.Format == TReportFormat::Gradescope || Options.Format == TReportFormat::Csv ||
+                Options.Format == TReportFormat::Tap))
+        throw TUsageError(QStringLiteral("gradescope, csv and tap grade files; a run writes "
+                                         "text, json or junit"));
     if (Options.Trace && Options.Format != TReportFormat::Text)
         throw TUsageError(QStringLiteral("--trace prints text; leave out --format"));
     if (Options.Picture) {
@@ -182,5 +230,7 @@ TOptions ParseOptions(const QStringList& Arguments) {
         return options;
     CheckCombination(options);
     CheckOutputPaths(options);
+    if (options.Jobs == 0)
+        options.Jobs = DefaultJobs();
     return options;
 }

@@ -17,6 +17,13 @@ struct TOptions {
     int DelayMs = 200;
     TReportFormat Format = TReportFormat::Text;
     bool Help = false, Version = false;
+    // Grading by a teacher's tests.
+    std::optional<QString> Tests, Reference, Alphabet;
+    int Random = 0;
+    std::uint64_t Seed = 1;
+    int RandomLength = 20;
+    int Jobs = 0; // files graded at once; 0 until the options are read
+
 
     bool IsRun() const { return State.has_value(); }
 };

@@ -5,6 +5,7 @@
 #include "files/ProgramFile.h"
 #include "machine/Machine.h"
 #include "platform/AnsiText.h"
+#include "platform/Memo.h"
 #include "ui/MainWindowShapes.h"
 
 #include <QStringView>
@@ -75,9 +76,11 @@ void ReadChecks(const QStringList& Lines, TProgramFile& File) {
 
 } // namespace
 
-TProgramReader::TProgramReader() : FBox(std::make_unique<TMemo>()) {
-    ShapeProgramBox(FBox.get());
-    FBox->Lines(); // lays the empty box out at its size
+TProgramReader::TProgramReader() {
+    TMemo box;
+    ShapeProgramBox(&box);
+    box.Lines(); // lays the empty box out at its size
+    FShape = box.RowShape();
 }
 
 TProgramReader::~TProgramReader() = default;
@@ -92,7 +95,7 @@ void TProgramReader::SplitRows(const QString& Text, TProgramFile& File) const {
         if (i == lines.size() - 1 && lines[i].isEmpty())
             break;
         const std::size_t before = rows.size();
-        FBox->AppendRows(lines[i], limit - rows.size(), rows);
+        AppendRows(FShape, lines[i], limit - rows.size(), rows);
         File.RowLines.insert(File.RowLines.end(), rows.size() - before, i + 1);
     }
     File.Rows.reserve(rows.size());

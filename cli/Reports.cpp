@@ -1,5 +1,6 @@
 #include "cli/Reports.h"
 
+#include "cli/GradeFormats.h"
 #include "files/SystemFile.h"
 
 std::string JsonString(const QString& Text) {
@@ -133,8 +134,12 @@ QString Detail(const TTapeReport& Report, bool Short) {
     const QString steps = Counted(Report.Steps, "step", "steps");
     switch (Report.Verdict) {
     case TVerdict::Pass:
-        return steps;
+        return Report.Steps >= 0 ? steps : QString(); // many runs, as of random tapes
     case TVerdict::Wrong: {
+        if (Report.Steps < 0)
+            return Report.Message; // many runs, as of random tapes: the message tells them
+        if (Report.FromTestsFile)
+            return QStringLiteral("got %1 (%2); %3").arg(final, steps, Report.Message);
         QString text = QStringLiteral("got %1, expected %2 (%3)")
                            .arg(final, TapeShown(CellsText(Report.Expected, separated), Short),
                                 steps);
@@ -146,6 +151,10 @@ QString Detail(const TTapeReport& Report, bool Short) {
     case TVerdict::Overflow:
         return QStringLiteral("%1 after %2; tape %3").arg(Report.Message, steps, final);
     case TVerdict::Loops:
+        return QStringLiteral("the configuration of step %1 comes back at step %2")
+            .arg(Report.CycleStart)
+            .arg(Report.CycleStart + Report.CycleLength);
+    case TVerdict::StepLimit:
         return QStringLiteral("gave up after %1; tape %2").arg(steps, final);
     default:
         return Report.Message;
@@ -161,7 +170,7 @@ void TBatchCounts::Add(const TFileReport& File) {
     Warnings += static_cast<int>(File.Warnings.size());
     bool anyTape = false;
     for (const TTapeReport& report : File.Tapes) {
-        if (!report.HasTape)
+        if (!report.HasTape && !report.FromTestsFile)
             continue;
         anyTape = true;
         ++Tapes;
@@ -178,6 +187,12 @@ std::unique_ptr<TReportWriter> MakeReportWriter(TReportFormat Format, TReportStr
         return MakeJsonWriter(Out);
     case TReportFormat::Junit:
         return MakeJunitWriter(Out);
+    case TReportFormat::Gradescope:
+        return MakeGradescopeWriter(Out);
+    case TReportFormat::Csv:
+        return MakeCsvWriter(Out);
+    case TReportFormat::Tap:
+        return MakeTapWriter(Out);
     case TReportFormat::Text:
         break;
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-enum class TReportFormat { Text, Json, Junit };
+enum class TReportFormat { Text, Json, Junit, Gradescope, Csv, Tap };
 
 // The counts of a batch, for the end of its report.
 struct TBatchCounts {

@@ -39,6 +39,11 @@ std::string JsonObject(const TTapeReport& Report, const std::vector<TProgramWarn
     out += ", \"message\": " + JsonString(Report.Message);
     out += ", \"line\": " + (Report.Line > 0 ? std::to_string(Report.Line) : "null");
     out += ", \"tape_line\": " + (Report.TapeLine > 0 ? std::to_string(Report.TapeLine) : "null");
+    if (Report.FromTestsFile)
+        out += ", \"test\": " + JsonString(Report.Name);
+    if (Report.Verdict == TVerdict::Loops)
+        out += ", \"cycle_start\": " + std::to_string(Report.CycleStart) +
+               ", \"cycle_length\": " + std::to_string(Report.CycleLength);
     out += ", \"time\": " + JsonNumber(Report.Seconds);
     out += ", \"warnings\": " + JsonWarnings(Warnings);
     return out + "}";

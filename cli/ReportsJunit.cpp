@@ -68,7 +68,8 @@ public:
         for (const TTapeReport& report : File.Tapes) {
             // The same name whatever the verdict, so CI follows a case from
             // run to run; a tape given twice gets a number.
-            QString name = report.HasTape ? QStringLiteral("tape ") + report.Tape
+            QString name = report.FromTestsFile ? report.Name
+                           : report.HasTape ? QStringLiteral("tape ") + report.Tape
                                           : QStringLiteral("file");
             if (const int n = ++seen[name]; n > 1)
                 name += QStringLiteral(" #%1").arg(n);

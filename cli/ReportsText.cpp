@@ -12,6 +12,8 @@ QString Where(const QString& File, int Line) {
 }
 
 QString TapeColumn(const TTapeReport& Report) {
+    if (Report.FromTestsFile)
+        return Report.Name;
     if (!Report.HasTape)
         return QStringLiteral("-");
     if (Report.Tape.isEmpty())

@@ -179,7 +179,7 @@ int RunProgram(const TOptions& Options, TReportStream& Out, std::FILE* Err) {
     if (!machine->ResetTape(ToAnsi(*Options.State), cells))
         throw TUsageError(QStringLiteral("the tape has %1 cells; Set > Table takes at most %2")
                               .arg(cells.size())
-                              .arg(TMachine::MaxCells - 1));
+                              .arg(TMachine::MaxTapeCells));
 
     const bool drawing = Options.Picture || Options.Animation;
     const int height = drawing ? PictureHeightOfRun(*machine, Options.MaxSteps) : 0;

@@ -113,21 +113,26 @@ void TMemo::LayOutForReading() {
 // its end, so the rows are taken from ever longer beginnings of the line
 // until the rows wanted are settled: the cost follows the rows taken, never
 // the length of the line.
-void TMemo::AppendRows(const QString& Line, std::size_t Wanted, std::vector<QString>& Rows) const {
-    if (Line.isEmpty()) {
-        Rows.push_back(Line);
-        return;
-    }
+TRowShape TMemo::RowShape() const {
     const QTextDocument* doc = document();
-    const QTextOption option = doc->defaultTextOption();
+    TRowShape shape{doc->defaultFont(), doc->defaultTextOption(), 0};
     // As the box's own layout reckons the width of its rows.
     qreal width = viewport()->width();
     if (width <= 0)
         width = qreal(INT_MAX);
     width -= 2 * doc->documentMargin();
-    if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
-        width -= QFontMetrics(doc->defaultFont()).horizontalAdvance(QChar(0x21B5));
+    if (shape.Option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+        width -= QFontMetrics(shape.Font).horizontalAdvance(QChar(0x21B5));
+    shape.Width = width;
+    return shape;
+}
 
+void AppendRows(const TRowShape& Shape, const QString& Line, std::size_t Wanted,
+                std::vector<QString>& Rows) {
+    if (Line.isEmpty()) {
+        Rows.push_back(Line);
+        return;
+    }
     qsizetype length = std::min<qsizetype>(Line.size(), 1024);
     for (;;) {
         // Never between the two halves of a surrogate pair.
@@ -135,7 +140,7 @@ void TMemo::AppendRows(const QString& Line, std::size_t Wanted, std::vector<QStr
             ++length;
         const bool whole = length == Line.size();
         const std::vector<TRow> rows =
-            LayOutRows(whole ? Line : Line.left(length), doc->defaultFont(), option, width, Wanted);
+            LayOutRows(whole ? Line : Line.left(length), Shape.Font, Shape.Option, Shape.Width, Wanted);
         std::size_t settled = rows.size();
         if (!whole)
             while (settled > 0 &&

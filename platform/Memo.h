@@ -1,9 +1,11 @@
 #pragma once
 // The multi-line text box. Its lines are the rows it shows: a line wider
 // than the box wraps onto further rows, and each row is a line of its own.
+#include <QFont>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTextDocument>
+#include <QTextOption>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,6 +16,20 @@ class QMimeData;
 class QPainter;
 class QKeyEvent;
 class QInputMethodEvent;
+
+// What the rows of a box depend on: its font, text option and the width of
+// a row. A value, so that rows can be laid out away from the box, on any
+// thread (quintape-run lays out files on several).
+struct TRowShape {
+    QFont Font;
+    QTextOption Option;
+    qreal Width = 0;
+};
+
+// The rows of one line of text (no line break in it) as a box of Shape
+// shows it, at most Wanted of them, appended to Rows.
+void AppendRows(const TRowShape& Shape, const QString& Line, std::size_t Wanted,
+                std::vector<QString>& Rows);
 
 class TMemo : public QPlainTextEdit {
 public:
@@ -29,7 +45,10 @@ public:
     // show it, at most Wanted of them, appended to Rows. Needs no text in
     // the box, only its width and font: quintape-run reads files through a
     // box it never shows. Lines must have been called once before.
-    void AppendRows(const QString& Line, std::size_t Wanted, std::vector<QString>& Rows) const;
+    void AppendRows(const QString& Line, std::size_t Wanted, std::vector<QString>& Rows) const {
+        ::AppendRows(RowShape(), Line, Wanted, Rows);
+    }
+    TRowShape RowShape() const;
 
     // The whole text, lines joined by "\n". Not toPlainText, which gives a
     // no-break space as a plain one.

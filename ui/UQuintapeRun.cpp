@@ -2,6 +2,7 @@
 #include "ui/UQuintape.h"
 
 #include "machine/ProgramWarnings.h"
+#include "machine/Run.h"
 #include "machine/UnusualCharacters.h"
 #include "platform/AnsiText.h"
 #include "platform/SysUtils.h"
@@ -103,25 +104,20 @@ void TForm1::Button2Click(TObject*) {
 void TForm1::Timer1Timer(TObject*) {
     Timer1->SetEnabled(false);
     const TStepResult result = Machine.Step();
-    switch (result.Outcome) {
-    case soHalt:
-        EndRun(QStringLiteral("Halted")); // the only sign of a halt, for readers
-        return;
-    case soOverflow:
+    const std::optional<TRunEnd> end = RunEndAfter(result.Outcome);
+    if (!end) {
+        ShowStep(result.MovedRight);
+        Timer1->SetEnabled(true);
+    } else if (*end == TRunEnd::Overflow) {
         // The picture shows the step before, with the head on the last cell
         // it reached: which end it ran off is what tells the overflow.
         EndRun(QStringLiteral("Table overflow"),
                result.MovedRight
                    ? QStringLiteral("ran off the right end after cell %1").arg(ShownTape.Head() + 1)
                    : QStringLiteral("ran off the left end before cell %1").arg(ShownTape.Head() + 1));
-        // The program's own words since its first version ("table" is its
-        // name for the tape): kept as they are.
-        ShowMessage(QStringLiteral("Table Overflow!!"));
-        return;
-    case soContinue:
-        ShowStep(result.MovedRight);
-        Timer1->SetEnabled(true);
-        return;
+        ShowMessage(QString::fromLatin1(TableOverflowText));
+    } else {
+        EndRun(QStringLiteral("Halted")); // the only sign of a halt, for readers
     }
 }
 

@@ -34,10 +34,10 @@ TForm2::TForm2() {
     Memo1->setGeometry(34, 80, 57, 217);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A paste that no tape could ever hold would only freeze the box.
-    Memo1->LimitRows(TMachine::MaxCells - 1,
+    Memo1->LimitRows(TMachine::MaxTapeCells,
                      QStringLiteral("the tape box would then have more than %1 lines, and a "
                                     "tape holds at most %1 cells")
-                         .arg(TMachine::MaxCells - 1));
+                         .arg(TMachine::MaxTapeCells));
     Memo1->LimitLines(MaxProgramLines, MaxProgramLineLength);
     // Each row is a cell: a plain space in it is part of the symbol, and the
     // tape picture does not show it either.

@@ -80,6 +80,14 @@ std::vector<TStudentFile> StudentFiles() {
         {"d_loops.txt",
          Head + "a 1 1 a R\na B B a L\n",
          {TVerdict::Loops},
+         "loops forever: the configuration of step 1 comes back at step 3"},
+        // A counter that counts on for ever without coming back: only the
+        // step limit ends it.
+        {"da_counts_on.txt",
+         "*state: back\n*tape: S\n*result: S1\n" + std::string("inc 1 0 inc R\ninc 0 1 back L\n"
+                                                                  "inc B 1 back L\nback 0 0 back L\n"
+                                                                  "back 1 1 back L\nback S S inc R\n"),
+         {TVerdict::StepLimit},
          "did not halt within 5000 steps"},
         {"e_parse.txt", Head + "a 1 1 a R\na B 1 h\n", {TVerdict::ParseError}, "Error in Line 5"},
         {"f_wraps.txt",
@@ -170,7 +178,7 @@ TEST_F(StudentFilesTest, TheFolderIsCheckedToTheEnd) {
     EXPECT_EQ(run.Status, ExitFailed) << run.Err;
     std::size_t at = 0;
     for (const char* name :
-         {"a_pass.txt", "b_wrong.txt", "c_overflow.txt", "d_loops.txt", "e_parse.txt",
+         {"a_pass.txt", "b_wrong.txt", "c_overflow.txt", "d_loops.txt", "da_counts_on.txt", "e_parse.txt",
           "f_wraps.txt", "g_broken_utf8.txt", "h_no_tapes.txt", "i_no_result.txt",
           "j_long_tape.txt", "k_601_lines.txt", "l_empty.txt", "m_binary.txt", "n_no_state.txt",
           "o_one_long_line.txt", "p_pipe.txt"}) {
