@@ -332,7 +332,7 @@ function setFileName(name) {
 async function confirmSave() {
   if (!page.modified) return true;
   const answer = await messageBox('プログラムが保存されていません。\n保存しますか？',
-    [['yes', 'はい(Y)'], ['no', 'いいえ(N)'], ['cancel', 'キャンセル']]);
+    [['yes', 'Yes'], ['no', 'No'], ['cancel', 'Cancel']]);
   if (answer === 'no') return true;
   if (answer !== 'yes') return false;
   await save();
