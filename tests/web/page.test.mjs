@@ -174,6 +174,36 @@ test('a program the window reads otherwise, or cannot parse, is refused with a m
   await page.close();
 });
 
+test('the end of a run is announced as the window announces it', async () => {
+  const page = await openPage();
+  await setTimer(page, 1);
+  const cases = [
+    ['q0 B 1 q1 R\nq1 B 2 q2 L', 'Halted in state q2, head on cell 1, 2 steps'],
+    ['q0 B 1 q1 R', 'Halted in state q1, head on cell 2, 1 step'],
+    // The picture, and what is said, stay at the step before the overflow.
+    ['q0 B 1 q0 R', 'Table overflow in state q0, head on cell 599, 598 steps'],
+  ];
+  for (const [program, said] of cases) {
+    await setTable(page, 'q0', '');
+    await page.$eval('#program', (e, v) => (e.value = v), program);
+    assert.equal(await runToEnd(page), said);
+    if (said.startsWith('Table overflow')) {
+      await page.waitForFunction(() => document.getElementById('message-dialog').open);
+      assert.equal(await page.$eval('#message-text', (e) => e.textContent), 'Table Overflow!!');
+      await dialogOk(page, 'message-dialog');
+      const head = await page.$$eval('#tape [role="gridcell"]', (all) => all[598].getAttribute('aria-label'));
+      assert.equal(head, 'cell 599, head, state q0, blank');
+    }
+  }
+  await setTimer(page, 200);
+  await setTable(page, 'q0', '');
+  await page.$eval('#run-end', (e) => (e.textContent = ''));
+  await page.click('#start');
+  await page.click('#stop');
+  assert.match(await page.$eval('#run-end', (e) => e.textContent), /^Stopped in state q0, head on cell 1, 0 steps$/);
+  await page.close();
+});
+
 test('a share link opens the same program, tape and interval in a fresh profile', async () => {
   const page = await openPage();
   const path = join(examplesDir, 'unary_addition.txt');
@@ -198,6 +228,36 @@ test('a share link opens the same program, tape and interval in a fresh profile'
   } finally {
     await fresh.close();
   }
+});
+
+test('a loaded file is saved back byte for byte, and a file Load refuses is refused', async () => {
+  const page = await openPage();
+  const path = join(examplesDir, 'palindrome.txt'); // CP932 with CR LF
+  await loadFile(page, path);
+  assert.equal(await page.$eval('#status', (e) => e.textContent), 'palindrome.txtを開きました');
+  // The browser's save picker, standing in for the person who picks a file.
+  await page.evaluate(() => {
+    window.showSaveFilePicker = async () => ({
+      name: 'copy.txt',
+      createWritable: async () => ({ write: async (b) => (window.savedBytes = [...b]), close: async () => {} }),
+    });
+  });
+  await menu(page, 'file', 'saveAs');
+  await page.waitForFunction(() => window.savedBytes !== undefined);
+  assert.deepEqual(Buffer.from(await page.evaluate(() => window.savedBytes)), readFileSync(path));
+  assert.equal(await page.$eval('#status', (e) => e.textContent), 'copy.txtを保存しました');
+  assert.equal(await page.title(), 'copy.txt - Quintape');
+
+  const bad = join(scratch, 'bad.txt');
+  writeFileSync(bad, Buffer.from('q0 \x81\r\n', 'latin1'));
+  await (await page.$('#file-input')).uploadFile(bad);
+  await page.waitForFunction(() => document.getElementById('message-dialog').open);
+  assert.equal(await page.$eval('#message-text', (e) => e.textContent),
+    'Cannot open file "bad.txt". It is not text: line 1 is neither UTF-8 nor CP932 (the bytes 81 ' +
+    'are no character in CP932)');
+  await dialogOk(page, 'message-dialog');
+  assert.equal(await page.title(), 'copy.txt - Quintape');
+  await page.close();
 });
 
 test('axe-core finds no violations, with the window and with each dialog', async () => {
