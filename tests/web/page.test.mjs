@@ -193,6 +193,8 @@ test('the end of a run is announced as the window announces it', async () => {
       await dialogOk(page, 'message-dialog');
       const head = await page.$$eval('#tape [role="gridcell"]', (all) => all[598].getAttribute('aria-label'));
       assert.equal(head, 'cell 599, head, state q0, blank');
+      // The view followed the head down to the last rows.
+      assert.ok(await page.$eval('#tape-view', (e) => e.scrollTop > 2000 && e.scrollTop + e.clientHeight >= e.scrollHeight - 1));
     }
   }
   await setTimer(page, 200);
@@ -257,6 +259,20 @@ test('a loaded file is saved back byte for byte, and a file Load refuses is refu
     'are no character in CP932)');
   await dialogOk(page, 'message-dialog');
   assert.equal(await page.title(), 'copy.txt - Quintape');
+  await page.close();
+});
+
+test('once opened, the page works without a network', async () => {
+  const page = await openPage();
+  await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active !== null);
+  await page.reload({ waitUntil: 'load' }); // now under the service worker
+  await page.waitForSelector('body[data-ready]');
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready]');
+  await page.$eval('#program', (e) => (e.value = 'q0 B 1 q1 R'));
+  assert.equal(await runToEnd(page), 'Halted in state , head on cell 1, 0 steps');
+  await page.setOfflineMode(false);
   await page.close();
 });
 
