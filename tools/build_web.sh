@@ -9,6 +9,7 @@ source tools/ensure_packages.sh
 
 ensure_packages clang-16 lld-16 libc++-16-dev-wasm32 libc++abi-16-dev-wasm32 \
     libclang-rt-16-dev-wasm32 wasi-libc binaryen fonts-ipafont-gothic fonts-liberation2 \
+    python3-fonttools \
     || { echo "build_web.sh: package installation failed" >&2; exit 1; }
 
 out=build-web/site
@@ -39,7 +40,15 @@ wasm-opt -Os --enable-sign-ext --enable-mutable-globals --enable-bulk-memory "$o
 cp web/*.html web/*.css web/*.js web/*.webmanifest "$out/"
 cp ui/resources/usage.txt "$out/"
 mkdir -p "$out/fonts" "$out/icons"
-cp /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf "$out/fonts/ipagp.ttf"
+# The tape's font whole (6 MB), and the part that most tapes need (ASCII,
+# Latin-1, kana and full-width forms, 0.2 MB): the page loads the whole one
+# only for the characters outside that part.
+ipagp=/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf
+cp "$ipagp" "$out/fonts/ipagp.ttf"
+if [ ! -f "$out/fonts/ipagp-basic.ttf" ] || [ "$ipagp" -nt "$out/fonts/ipagp-basic.ttf" ]; then
+    /usr/bin/python3 -m fontTools.subset "$ipagp" --output-file="$out/fonts/ipagp-basic.ttf" \
+        --unicodes="U+0020-007E,U+00A0-00FF,U+3000-30FF,U+FF00-FFEF" --layout-features='*'
+fi
 cp /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf "$out/fonts/"
 cp ui/resources/icons/quintape-*.png "$out/icons/"
 mkdir -p "$out/examples"

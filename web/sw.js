@@ -1,8 +1,10 @@
 // Keeps the page's files, so that once opened it works without a network.
+// The tape font's whole form (for characters beyond ASCII, Latin-1 and kana)
+// is kept once a page has needed it.
 // The cache is named after the build, so that a new build replaces it.
 const Cache = 'quintape-BUILD_ID';
 const Files = ['./', 'index.html', 'style.css', 'app.js', 'core.js', 'picture.js', 'share.js',
-  'quintape.wasm', 'usage.txt', 'manifest.webmanifest', 'fonts/ipagp.ttf',
+  'quintape.wasm', 'usage.txt', 'manifest.webmanifest', 'fonts/ipagp-basic.ttf',
   'fonts/LiberationMono-Regular.ttf', 'icons/quintape-32.png', 'icons/quintape-256.png'];
 
 self.addEventListener('install', (e) => {
