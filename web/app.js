@@ -2,7 +2,7 @@
 // the tape picture in its scroll box, the status bar and the dialogs, over
 // the window's own machine, picture and file reading (core.js).
 import { QuintapeCore, Outcome } from './core.js';
-import { drawPicture, textAreas, TapeFont } from './picture.js';
+import { drawPicture, forgetMetrics, textAreas, TapeFont } from './picture.js';
 import { readShare, writeShare } from './share.js';
 
 // The window's sizes: the tape picture fills the scroll box but for its
@@ -57,9 +57,26 @@ function sizeCanvas() {
   canvas.style.marginBottom = -h + 'px';
 }
 
+// The tape font's whole form comes only for characters beyond its common
+// part (see style.css); a canvas does not wait for a font, so the picture
+// is drawn again once it has come.
+const commonPart = /^[\u0020-\u007e\u00a0-\u00ff\u3000-\u30ff\uff00-\uffef]*$/;
+let wholeFontAsked = false;
+function askForGlyphs(picture) {
+  if (wholeFontAsked) return;
+  const text = new TextDecoder().decode(picture.texts);
+  if (commonPart.test(text)) return;
+  wholeFontAsked = true;
+  document.fonts.load(`11px ${TapeFont}`, text).then(() => {
+    forgetMetrics();
+    paint();
+  });
+}
+
 function compose(step) {
   const p = core.compose(step, TapePictureWidth, page.pictureHeight, page.ratio);
   page.picture = p;
+  askForGlyphs(p);
   if (!step && p.height !== page.pictureHeight) {
     page.pictureHeight = p.height;
     sizeCanvas();

@@ -38,6 +38,11 @@ function textBox(ctx, text) {
   return m;
 }
 
+// After a font has come, texts are measured anew.
+export function forgetMetrics() {
+  metricsCache.clear();
+}
+
 // Draws picture.records onto ctx, whose pixel (left, 0) is the picture's
 // device pixel (0, top), within Width device pixels from left; that band is
 // white before the picture is drawn, as a new image is.
