@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,6 +47,11 @@ struct TCase {
     int Cells, Head;
     double Ratio;
 };
+
+void PrintTo(const TCase& C, std::ostream* Out) {
+    *Out << (C.Step ? "step display" : "full paint") << ", " << C.Cells << " cells, head on "
+         << C.Head << ", ratio " << C.Ratio;
+}
 
 class WebDeviceOpsTest : public testing::TestWithParam<TCase> {
 protected:
@@ -84,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, WebDeviceOpsTest,
     testing::Values(TCase{false, 5, 2, 1.0}, TCase{true, 5, 2, 1.0}, TCase{true, 30, 14, 1.0},
                     TCase{false, 5, 2, 1.5}, TCase{true, 30, 14, 1.5}, TCase{false, 30, 25, 2.0},
-                    TCase{true, 30, 25, 2.0}, TCase{true, 13, 12, 3.0}));
+                    TCase{true, 30, 25, 2.0}, TCase{true, 13, 12, 3.0}),
+    [](const testing::TestParamInfo<TCase>& Info) {
+        const TCase& c = Info.param;
+        return std::string(c.Step ? "Step" : "FullPaint") + "Head" + std::to_string(c.Head) +
+               "AtRatio" + std::to_string(static_cast<int>(c.Ratio * 10));
+    });
 
 } // namespace
