@@ -18,6 +18,16 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DQUINTAPE_SANITIZE=ON \
 cmake --build build-test -j "$(nproc)" \
     || { echo "test.sh: the build failed" >&2; exit 1; }
 
+# The web page, for its tests: the WebAssembly build, and the npm packages
+# that drive Debian's Chromium.
+ensure_packages chromium || { echo "test.sh: package installation failed" >&2; exit 1; }
+command -v node >/dev/null 2>&1 || ensure_packages nodejs \
+    || { echo "test.sh: package installation failed" >&2; exit 1; }
+command -v npm >/dev/null 2>&1 || ensure_packages npm \
+    || { echo "test.sh: package installation failed" >&2; exit 1; }
+tools/build_web.sh || { echo "test.sh: the web page's build failed" >&2; exit 1; }
+tools/web_test_modules.sh || { echo "test.sh: installing the web tests' npm packages failed" >&2; exit 1; }
+
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}"
