@@ -10,7 +10,8 @@
 #include <optional>
 #include <utility>
 
-// The message of a step that overflows the tape.
+// The message of a step that overflows the tape: the program's own words
+// since its first version ("table" is its name for the tape), kept as they are.
 inline constexpr const char* TableOverflowText = "Table Overflow!!";
 
 enum class TRunEnd {
