@@ -42,6 +42,10 @@ PASS = "*state: a\n*tape: 11\n*result: 111\na 1 1 a R\na B 1 h L\n"
 WRONG = "*state: a\n*tape: 1\n*result: 1\na 1 1 a R\na B 1 h L\n"
 FAULTY = "*state: a\n*tape: 1\n*result: 11\na 1 1 a R\na\tB 1 h L\n"
 LOOPS = "*state: a\n*tape: 1\n*result: 1\na 1 1 a R\na B B a L\n"
+# A counter that counts on for ever from the mark 1 and never comes back to a
+# configuration, so that no loop detection ends it: the runs to interrupt.
+RUNS_ON = ("*state: a\n*tape: 1\n*result: 1\na 1 1 i R\ni y x i R\ni x y b L\ni B y b L\n"
+           "b x x b L\nb y y b L\nb 1 1 i R\n")
 NEVER = ["--max-steps", "2000000000"]
 
 with tempfile.TemporaryDirectory() as folder:
@@ -57,9 +61,9 @@ with tempfile.TemporaryDirectory() as folder:
     write("class/b_wrong.txt", WRONG)
     write("class/c_faulty.txt", FAULTY)
     write("class/sub/d_pass.txt", PASS)
-    write("loops/a_loops.txt", LOOPS)
-    write("loops/b_loops.txt", LOOPS)
-    write("loops/c_loops.txt", LOOPS)
+    write("loops/a_loops.txt", RUNS_ON)
+    write("loops/b_loops.txt", RUNS_ON)
+    write("loops/c_loops.txt", RUNS_ON)
 
     # Every format, and the trace, into a full device and into a closed
     # standard output: exit status 3 and a message, never 0.
