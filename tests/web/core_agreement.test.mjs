@@ -64,7 +64,7 @@ function agree(what, page, nat) {
   assert.equal(page.steps + (page.verdict === 'overflow' ? 1 : 0), nat.steps, what);
   if (nat.verdict === 'pass' || nat.verdict === 'fail' || nat.verdict === 'halt') {
     assert.equal(page.verdict, 'halt', what);
-    assert.equal(shown(page.tape), nat.final.replace(/B+$/, ''), what);
+    assert.equal(shown(page.tape), shown(nat.final), what);
   } else {
     assert.notEqual(page.verdict, 'halt', what);
   }
