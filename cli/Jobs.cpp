@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include <QThread>
 
 int DefaultJobs() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -53,17 +56,23 @@ void GradeInOrder(qsizetype Count, int Jobs, const TGradeOne& Grade, const TGrad
             changed.notify_all();
         }
     };
-    std::vector<std::thread> workers;
-    for (int i = 0; i < threads; ++i)
-        workers.emplace_back(work);
+    // Qt's threads, not bare ones: the font caches that measuring a line
+    // leaves in each thread are then freed by the thread itself as it ends.
+    // Windows frees a bare thread's later, on a watcher thread of Qt's, and
+    // the heap was found corrupted there.
+    std::vector<std::unique_ptr<QThread>> workers;
+    for (int i = 0; i < threads; ++i) {
+        workers.emplace_back(QThread::create(work));
+        workers.back()->start();
+    }
     const auto stop = [&] {
         {
             const std::lock_guard<std::mutex> held(lock);
             next = count;
         }
         changed.notify_all();
-        for (std::thread& worker : workers)
-            worker.join();
+        for (const std::unique_ptr<QThread>& worker : workers)
+            worker->wait();
     };
     try {
         for (qsizetype i = 0; i < count; ++i) {
