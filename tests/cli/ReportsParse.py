@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""quintape-run as a script or CI job runs it: without a display, its JSON
-and JUnit reports parsed by Python's own readers, its exit statuses, and no
-progress on a pipe.
+"""quintape-run as a script or CI job runs it: without a display, its JSON,
+JUnit, Gradescope, CSV and TAP reports parsed by Python's own readers (as an
+autograder's script would read them), its exit statuses, and no progress on a
+pipe.
 
 Usage: ReportsParse.py QUINTAPE_RUN EXAMPLES_DIR"""
+import csv
+import io
 import json
 import os
 import subprocess
@@ -97,6 +100,53 @@ with tempfile.TemporaryDirectory() as folder:
         check(f.read(8) == b"\x89PNG\r\n\x1a\n", "the picture is no PNG")
     with open(os.path.join(folder, "run.gif"), "rb") as f:
         check(f.read(6) == b"GIF89a", "the animation is no GIF")
+
+# A teacher's tests file over the example it was written for and over one
+# that fails every test, in the formats autograders take.
+tests_file = os.path.join(examples, "grading", "unary_addition.tests")
+addition = os.path.join(examples, "unary_addition.txt")
+increment = os.path.join(examples, "binary_increment.txt")
+
+gradescope = run("--tests", tests_file, "--format", "gradescope", addition)
+check(gradescope.returncode == 0, f"gradescope exit {gradescope.returncode}: {gradescope.stderr}")
+try:
+    results = json.loads(gradescope.stdout)
+    tests = results["tests"]
+    check(all({"name", "score", "max_score", "status", "output", "visibility"} <= t.keys()
+              for t in tests), f"gradescope keys: {tests}")
+    check(all(t["status"] in ("passed", "failed") for t in tests), "gradescope status")
+    check(all(t["visibility"] in ("visible", "hidden", "after_published", "after_due_date")
+              for t in tests), "gradescope visibility")
+    check(results["score"] == sum(t["score"] for t in tests) == sum(t["max_score"] for t in tests),
+          f"gradescope score: {results}")
+    check([t["visibility"] for t in tests].count("hidden") == 1, "gradescope hidden test")
+except (ValueError, KeyError, TypeError) as error:
+    failures.append(f"gradescope does not parse: {error}: {gradescope.stdout!r}")
+
+gradebook = run("--tests", tests_file, "--format", "csv", addition, increment)
+check(gradebook.returncode == 1, f"csv exit {gradebook.returncode}")
+rows = list(csv.DictReader(io.StringIO(gradebook.stdout.decode())))
+check(len(rows) == 2 and rows[0]["file"] == addition and rows[1]["file"] == increment,
+      f"csv rows: {rows}")
+for row in rows:
+    points = [int(value or 0) for key, value in row.items() if key not in ("file", "total")]
+    check(len(points) == 4 and int(row["total"]) == sum(points), f"csv total: {row}")
+check(rows and rows[0]["total"] == "5" and rows[1]["total"] == "0", f"csv totals: {rows}")
+
+tap = run("--tests", tests_file, "--format", "tap", addition, increment)
+check(tap.returncode == 1, f"tap exit {tap.returncode}")
+tap_lines = tap.stdout.decode().splitlines()
+check(tap_lines[:1] == ["TAP version 14"], f"tap version: {tap_lines[:1]}")
+points = [line for line in tap_lines if line.startswith(("ok ", "not ok "))]
+numbers = [int(line.split(" - ")[0].split()[-1]) for line in points]
+check(numbers == list(range(1, len(points) + 1)), f"tap numbering: {numbers}")
+check(f"1..{len(points)}" in tap_lines and len(points) == 8, f"tap plan: {tap_lines}")
+check(sum(line.startswith("not ok ") for line in points) == 4, f"tap failures: {points}")
+# Every YAML block opens and closes, indented under its test point.
+opened = [i for i, line in enumerate(tap_lines) if line == "  ---"]
+closed = [i for i, line in enumerate(tap_lines) if line == "  ..."]
+check(len(opened) == len(closed) == len(points)
+      and all(a < b for a, b in zip(opened, closed)), "tap YAML blocks")
 
 for failure in failures:
     print(failure)
