@@ -85,7 +85,8 @@ sleep 4
 
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ASAN_OPTIONS=detect_leaks=0 \
     "$quintape" >"$work/quintape.log" 2>&1 &
-pids+=($!)
+quintape_pid=$!
+pids+=($quintape_pid)
 for _ in $(seq 100); do
     window="$(xdotool search --name '^Quintape' 2>/dev/null | head -1)" && [ -n "$window" ] && break
     sleep 0.2
@@ -109,7 +110,7 @@ overflow_runs() {
     start) key Tab ;;
     tape) key Tab Tab Tab ;;
     esac
-    for _ in $(seq 10); do
+    for run in $(seq 10); do
         # Set > Table: state q0, a blank tape; the focus comes back.
         key alt+s
         key t
@@ -117,22 +118,39 @@ overflow_runs() {
         key ctrl+a
         xdotool type --delay 10 "q0"
         key Return
+        # The focus keys below count on the main window having the focus
+        # again: a slow build may still be closing the dialog.
+        for _ in $(seq 50); do
+            [ "$(shown_windows)" -le 1 ] && break
+            sleep 0.1
+        done
+        sleep 0.5
         case "$overflow" in
         start) xdotool key space ;;
         tape) xdotool key --delay 40 shift+Tab shift+Tab space Tab Tab ;;
         program) xdotool key --delay 40 Tab space shift+Tab ;;
         esac
         sleep 5
-        key Return # the "Table Overflow!!" box
+        # The "Table Overflow!!" box, when the run took place: a run that the
+        # keys failed to start is no end for Orca to have missed.
+        if [ "$(shown_windows)" -gt 1 ]; then
+            runs=$((runs + 1))
+            key Return
+        else
+            echo "overflow_runs: run $run did not start (the focus keys missed Start)" >&2
+        fi
     done
 }
+runs=0
+# The program's windows on screen: the main window, and a box or dialog.
+shown_windows() { xdotool search --onlyvisible --pid "$quintape_pid" 2>/dev/null | wc -l; }
 if [ -n "$overflow" ]; then
     overflow_runs
     sleep 2
     cleanup
     trap - EXIT
     spoken=$(grep -a "SPEECH OUTPUT" "$log" | grep -c "ran off the right end" || true)
-    echo "Ends of an overflow spoken: $spoken of 10 (focus: $overflow)"
+    echo "Ends of an overflow spoken: $spoken of $runs runs (of 10 tried; focus: $overflow)"
     grep -a "SPEECH OUTPUT" "$log" | grep -a "overflow" | tail -12 || true
     exit 0
 fi
