@@ -10,6 +10,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 const [siteDir, quintapeRun, examplesDir, modulesDir] = process.argv.slice(2).map((a) => resolve(a));
 const require = createRequire(join(modulesDir, 'x.js'));
@@ -171,6 +172,38 @@ test('a program the window reads otherwise, or cannot parse, is refused with a m
     assert.match(await page.$eval('#message-text', (e) => e.textContent), message);
     await dialogOk(page, 'message-dialog');
   }
+  await page.close();
+});
+
+// Lines a little wider than a row, breaking after spaces, hyphens, slashes
+// and "!" or "?", never inside a word otherwise but where it is longer than
+// a row; and every line of the examples.
+test('the program box shows the rows the parser reads', async () => {
+  const { QuintapeCore } = await import(pathToFileURL(join(siteDir, 'core.js')).href);
+  const core = await QuintapeCore.load(readFileSync(join(siteDir, 'quintape.wasm')));
+  const lines = [
+    'q0 1 1 q0 R', 'x'.repeat(15), 'x'.repeat(16), 'x'.repeat(40), 'aaaaaaa bbbbbbb c',
+    'aaaaaaaaaaaaaaa b', 'x' + ' '.repeat(20), 'q0 1 1 q0 R                 q1',
+    '* bb2.txt, converted for Quintape', '* margin 100, peer start state A',
+    '* a comment far too wide for the box', 'abcdefghijklm-nopq', 'abcdefghijklm/nopq',
+    'abcdefghijk!?xyz', 'abcdefghijklmno)pq', 'abcdefghijklmn.opq', 'abcdefghijklmn,opq',
+    'abcdefghijk(lmnop', 'abcdefghijkl (mnop)', '"abcdefghijklmnop"', '3 B\' B\' HALT-done L',
+  ];
+  for (const file of readdirSync(examplesDir).filter((f) => f.endsWith('.txt')))
+    lines.push(...readFileSync(join(examplesDir, file), 'utf8').split(/\r?\n/));
+  const page = await openPage();
+  const shown = await page.$eval('#program', (box, texts) => texts.map((text) => {
+    box.value = text;
+    const style = getComputedStyle(box);
+    const inner = box.scrollHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    return Math.round(inner / parseFloat(style.lineHeight));
+  }), lines);
+  const differing = lines.map((line, i) => {
+    const read = core.rows(line);
+    assert.ok(read.ok, `${line}: ${read.message}`);
+    return { line, shown: shown[i], read: read.rows };
+  }).filter((c) => c.shown !== c.read.length);
+  assert.deepEqual(differing, []);
   await page.close();
 });
 

@@ -4,7 +4,8 @@
 // program never reads one way in the page and another in the window.
 //
 // The program box sets printable ASCII in a fixed-pitch font, 15 characters
-// a row, wrapping at spaces, or anywhere in a word longer than a row: such a
+// a row, wrapping at spaces and where Qt's line breaking (Unicode's, for
+// these characters) allows, or anywhere in a word longer than a row: such a
 // line's rows are known. Japanese and the other characters of CP932 come
 // from a font of its own, none wider than the font's size: a line holding
 // them is known to stay one row when it is no wider, at those widths, than
