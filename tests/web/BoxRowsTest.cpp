@@ -10,6 +10,7 @@
 #include "platform/AnsiText.h"
 
 #include <QDir>
+#include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -61,6 +62,46 @@ protected:
         EXPECT_EQ(at, window.size());
     }
 };
+
+// Qt's own line breaking, which the box's layout follows, against the
+// page's: every line of up to three printable ASCII characters, and longer
+// ones of a character of each class, where a number's rule reaches further.
+TEST(WebBoxBreaksTest, TheBreaksAreQtsForPrintableAscii) {
+    auto expectQtsBreaks = [](const std::string& Line) {
+        const std::vector<bool> web = ProgramBoxBreaks(Line);
+        QTextBoundaryFinder qt(QTextBoundaryFinder::Line, QString::fromLatin1(Line));
+        for (std::size_t i = 1; i < Line.size(); ++i) {
+            qt.setPosition(static_cast<qsizetype>(i));
+            if (web[i] != qt.isAtBoundary()) {
+                ADD_FAILURE() << '"' << Line << "\" at " << i << ": Qt "
+                              << (qt.isAtBoundary() ? "breaks" : "does not break");
+                return false;
+            }
+        }
+        return true;
+    };
+    auto everyLine = [&](const std::string& Characters, std::size_t Length) {
+        std::vector<std::size_t> at(Length, 0);
+        std::string line(Length, ' ');
+        for (;;) {
+            for (std::size_t k = 0; k < Length; ++k)
+                line[k] = Characters[at[k]];
+            if (!expectQtsBreaks(line))
+                return;
+            std::size_t k = Length;
+            while (k > 0 && ++at[k - 1] == Characters.size())
+                at[--k] = 0;
+            if (k == 0)
+                return;
+        }
+    };
+    std::string ascii;
+    for (char c = 0x20; c <= 0x7E; ++c)
+        ascii += c;
+    for (std::size_t length = 2; length <= 3; ++length)
+        everyLine(ascii, length);
+    everyLine(" a1(}).,/-|!'$%=", 5);
+}
 
 // Lines as programs and their comments have them, made of every printable
 // ASCII character: words of letters, of signs, numbers with their signs and

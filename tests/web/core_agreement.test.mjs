@@ -26,16 +26,22 @@ function native(args) {
   return JSON.parse(out);
 }
 
-// Where a single run of the command ended: its text report's state and head.
-function nativeEnd(args) {
+// What the window shows at the end of the command's single run (args) that
+// ended as nat: the state, head and tape of the last step drawn, which after
+// an overflow is the step before it, where a run of one step fewer stops.
+function nativeShown(args, nat) {
+  if (nat.verdict === 'parse-error')
+    return null;
+  const shownArgs = nat.verdict === 'overflow' ? [...args, '--max-steps', String(nat.steps - 1)] : args;
   let out;
   try {
-    out = execFileSync(quintapeRun, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    out = execFileSync(quintapeRun, shownArgs, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   } catch (e) {
     out = e.stdout;
   }
   const field = (name) => out.match(new RegExp(`^${name}:\\s+(.*)$`, 'm'))?.[1];
-  return { state: field('state'), head: Number(field('head')?.replace(/^cell /, '')) };
+  const tape = nat.verdict === 'overflow' ? native(shownArgs)[0].final : nat.final;
+  return { state: field('state'), head: Number(field('head')?.replace(/^cell /, '')), tape };
 }
 
 function pageRun(programText, state, cells) {
@@ -63,13 +69,15 @@ function shown(cells) {
 }
 
 // What the window does with the program: the page runs it the same way, to
-// the same state and head (end: where the command's single run ended), or
-// fails to parse it with the same message.
+// the same state, head and tape (end: what the window shows at the end of
+// the command's single run), or fails to parse it with the same message.
 function agree(what, page, nat, end) {
   assert.notEqual(page.verdict, 'refused', `${what}: ${page.message}`);
   if (nat.verdict === 'parse-error') {
     assert.equal(page.verdict, 'parse-error', what);
-    assert.equal(nat.message.replace(/ \(line \d+ is wider.*\)$/, ''), page.message, what);
+    // Less the command's notes on the rows: the window's message alone.
+    const message = nat.message.replace(/ \((line \d+ is wider|a program has at most).*\)$/, '');
+    assert.equal(message, page.message, what);
     return 'parse-error';
   }
   // The command counts the overflowing step; the window's count (and the
@@ -84,6 +92,7 @@ function agree(what, page, nat, end) {
   if (end) {
     assert.equal(page.state, end.state, what);
     assert.equal(page.head, end.head, what);
+    assert.equal(shown(page.tape), shown(end.tape), what);
   }
   return 'ran';
 }
@@ -134,7 +143,8 @@ test('every example runs as the command runs it', () => {
       const n = nat.find((r) => r.line === t.line);
       assert.ok(n, `${file}:${t.line}`);
       const page = pageRun(loaded.text, t.state, [...t.tape]);
-      agree(`${file}:${t.line}`, page, n, nativeEnd(['--state', t.state, '--tape', t.tape, path]));
+      const args = ['--state', t.state, '--tape', t.tape, path];
+      agree(`${file}:${t.line}`, page, n, nativeShown(args, native(args)[0]));
       compared++;
     }
   }
@@ -163,10 +173,14 @@ test('every reference run goes as in the window', { skip: !existsSync(peerDir) &
       const text = core.decode(readFileSync(path)).text;
       const page = pageRun(text, state, cells);
       if (cells.some((c) => c.includes(','))) {
-        // Not to be given on the command line: the reference says how the
-        // program alone ends.
-        assert.notEqual(page.verdict, 'refused', `${path}: ${page.message}`);
-        if (path === bare) {
+        // A tape not to be given on the command line: the command says
+        // whether the window parses the program (on any tape), and the
+        // reference how the program alone ends.
+        const parsed = native(['--state', state, '--tape', '', path])[0];
+        if (parsed.verdict === 'parse-error') {
+          agree(path, page, parsed, null);
+          tally.parseErrors++;
+        } else if (path === bare) {
           agreeWithReference(path, page, read('.expect').toString('utf8'));
           tally.byReference++;
         }
@@ -174,8 +188,7 @@ test('every reference run goes as in the window', { skip: !existsSync(peerDir) &
       }
       const args = ['--state', state, '--cells', cells.map((c) => c || 'B').join(','), path];
       const nat = native(args)[0];
-      const end = nat.verdict === 'parse-error' ? null : nativeEnd(args);
-      if (agree(path, page, nat, end) === 'ran')
+      if (agree(path, page, nat, nativeShown(args, nat)) === 'ran')
         tally.ran++;
       else
         tally.parseErrors++;

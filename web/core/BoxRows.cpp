@@ -24,8 +24,7 @@ bool IsPrintableAscii(char16_t C) {
 
 // Where the window's box may end a row inside a line of printable ASCII:
 // Unicode's line-breaking classes (UAX #14) of these characters and its
-// table of pairs, as Qt 6.4 reads them; checked against Qt's own breaks for
-// every line of up to three characters, and far longer ones.
+// table of pairs, as Qt 6.4 reads them.
 enum TBreakClass : unsigned char { OP, CL, CP, QU, EX, SY, IS, PR, PO, NU, AL, HY, BA, SP };
 
 TBreakClass BreakClass(char C) {
@@ -96,15 +95,15 @@ TNumberClass NumberClass(char C, TBreakClass Class) {
     }
 }
 
-// Breaks[i]: the row may end before Line[i] (0 < i < size) by the rules
-// above. A run of spaces ends a word for the box whatever they say.
-std::vector<bool> LineBreaks(std::string_view Line) {
+} // namespace
+
+std::vector<bool> ProgramBoxBreaks(std::string_view Line) {
     std::vector<bool> breaks(Line.size() + 1, false);
     if (Line.empty())
         return breaks;
-    // Leading spaces stand for a letter.
-    TBreakClass before = BreakClass(Line[0]) == SP ? AL : BreakClass(Line[0]);
-    bool afterSpace = false;
+    // Leading spaces stand for a letter, and spaces after it.
+    TBreakClass before = Line[0] == ' ' ? AL : BreakClass(Line[0]);
+    bool afterSpace = Line[0] == ' ';
     std::size_t numberStart = 0;
     TNumberClass number = NotNumber;
     for (std::size_t i = 1; i < Line.size(); ++i) {
@@ -142,6 +141,8 @@ std::vector<bool> LineBreaks(std::string_view Line) {
     return breaks;
 }
 
+namespace {
+
 bool InCp932(char16_t C) {
     const std::u16string one(1, C);
     return EncodeExactly(one, TTextEncoding::Cp932).has_value();
@@ -170,7 +171,7 @@ std::optional<long> WidthBound(std::u16string_view Line, bool& Ascii) {
 // row is cut where the row is full.
 void AppendAsciiRows(std::string_view Line, std::vector<AnsiString>& Rows) {
     const std::size_t n = ProgramRowChars;
-    const std::vector<bool> breaks = LineBreaks(Line);
+    const std::vector<bool> breaks = ProgramBoxBreaks(Line);
     std::size_t pos = 0;
     while (pos < Line.size()) {
         const std::size_t end = Line.find_last_not_of(' ');

@@ -32,5 +32,10 @@ struct TBoxRows {
 // Limit of them: a last empty line is no line, an empty line is one row.
 TBoxRows ProgramBoxRows(std::string_view Text, std::size_t Limit);
 
+// Where the program box may end a row inside Line, printable ASCII alone,
+// by Qt's line breaking (a run of spaces ends a word for the box whatever
+// it says): Breaks[i] for a row ending before Line[i], 0 < i < size.
+std::vector<bool> ProgramBoxBreaks(std::string_view Line);
+
 // The tape box's rows of Text, each one cell, at most Limit of them.
 TBoxRows TapeBoxRows(std::string_view Text, std::size_t Limit);
