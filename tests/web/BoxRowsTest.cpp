@@ -168,6 +168,20 @@ TEST_F(WebBoxRowsTest, AsciiLinesWrapAsInTheWindow) {
             c = static_cast<char>(character(random));
         lines.push_back(line);
     }
+    // Lines longer than the box lays out at once (it takes ever longer
+    // beginnings of them), a number's rule reaching across the cut.
+    for (const std::string& piece : {"1.5-2 ", "a/b.5 ", "12,3 4(5)% "}) {
+        std::string line;
+        while (line.size() < 2500)
+            line += piece;
+        lines.push_back(line);
+    }
+    for (int i = 0; i < 20; ++i) {
+        std::string line;
+        while (line.size() < 1500)
+            line += RandomLine(random) + ' ';
+        lines.push_back(line);
+    }
     ExpectWindowsRows(lines);
 }
 
