@@ -2,17 +2,17 @@
 // load an example, Set > Table, Set > Timer, Start, and read what the page
 // says and draws, against quintape-run on the same file; a share link opened
 // in a fresh profile; and axe-core's accessibility rules.
-// Usage: node page.test.mjs SITE_DIR QUINTAPE_RUN EXAMPLES_DIR NODE_MODULES_DIR
+// Usage: node page.test.mjs SITE_DIR QUINTAPE_RUN EXAMPLES_DIR NODE_MODULES_DIR [PEER_CASES_DIR]
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [siteDir, quintapeRun, examplesDir, modulesDir] = process.argv.slice(2).map((a) => resolve(a));
+const [siteDir, quintapeRun, examplesDir, modulesDir, peerDir] = process.argv.slice(2).map((a) => resolve(a));
 const require = createRequire(join(modulesDir, 'x.js'));
 const puppeteer = require('puppeteer-core');
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -177,7 +177,7 @@ test('a program the window reads otherwise, or cannot parse, is refused with a m
 
 // Lines a little wider than a row, breaking after spaces, hyphens, "!" or
 // "?", never inside a word otherwise but where it is longer than a row; and
-// every line of the examples. The browser's own line breaking differs from
+// every line of the examples and the reference runs. The browser's own line breaking differs from
 // the window's (Qt 6.4's) in a few places, which the box shows otherwise than
 // the parser reads: after "/" or "|" before a letter, after "." between a
 // letter and a digit, between "}" and "$" (the window breaks, the browser
@@ -196,8 +196,11 @@ test('the program box shows the rows the parser reads', async () => {
     'x 123456789012.5678', ' '.repeat(20) + 'x', 'a 1 2 3 4 5 6 7 8 9', '$(12.50)%  done and more',
     'abcdefghij a<=b>=c~d', '- - - - - - - - - - -', '...............................',
   ];
-  for (const file of readdirSync(examplesDir).filter((f) => f.endsWith('.txt')))
-    lines.push(...core.decode(readFileSync(join(examplesDir, file))).text.split('\n'));
+  const files = readdirSync(examplesDir).filter((f) => f.endsWith('.txt')).map((f) => join(examplesDir, f));
+  if (peerDir && existsSync(peerDir))
+    files.push(...readdirSync(peerDir).filter((f) => f.endsWith('.prog')).map((f) => join(peerDir, f)));
+  for (const file of files)
+    lines.push(...core.decode(readFileSync(file)).text.split('\n'));
   const page = await openPage();
   // How many rows the box shows: the height of its text, in a box too low to
   // hold a row, over the height of a row. Which they are: the characters'
