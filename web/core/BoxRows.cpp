@@ -182,6 +182,9 @@ void AppendAsciiRows(std::string_view Line, std::vector<AnsiString>& Rows) {
         // The furthest break whose row, without its trailing spaces, fits.
         std::size_t best = 0;
         for (std::size_t b = pos + 1; b < Line.size(); ++b) {
+            // Ink past the row's end: no later break fits either.
+            if (Line[b - 1] != ' ' && b - pos > n)
+                break;
             if (Line[b] == ' ' || (Line[b - 1] != ' ' && !breaks[b]))
                 continue;
             std::size_t ink = b;
