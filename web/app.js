@@ -602,11 +602,24 @@ tapeView.addEventListener('scroll', () => paint());
 
 // ---- Start-up ------------------------------------------------------------------
 
+// The program box's rows as wide as the window's (113 pixels, fifteen
+// characters of its font), whatever the scroll bar takes: the page parses
+// the rows the window would, and the box shows them.
+const ProgramRowWidth = 113;
+function sizeProgramRows() {
+  const style = getComputedStyle(program);
+  const left = parseFloat(style.paddingLeft);
+  const right = parseFloat(style.paddingRight);
+  const rows = program.clientWidth - left - right;
+  program.style.paddingRight = `${right + rows - ProgramRowWidth}px`;
+}
+
 async function main() {
   core = await QuintapeCore.load(fetch('quintape.wasm'));
   page.format = core.newFormat();
   await document.fonts.load(`11px ${TapeFont}`);
   await document.fonts.load('12px "Quintape Mono"');
+  sizeProgramRows();
   fetch('usage.txt').then((r) => r.text()).then((t) => ($('usage-text').textContent = t)).catch(() => {});
   sizeCanvas();
   buildGrid();

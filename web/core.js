@@ -48,6 +48,14 @@ export class QuintapeCore {
     return { ok: code === 1, code, message: code === 1 ? '' : this.outputText() };
   }
 
+  // The rows the window's program box shows of text, which Start reads:
+  // {ok, rows, message}; not ok when a line's rows cannot be told.
+  rows(text) {
+    this.putText(text);
+    const ok = this.x.qt_rows() === 1;
+    return { ok, rows: ok ? this.outputText().split('\n') : [], message: ok ? '' : this.outputText() };
+  }
+
   // Set > Table: {code, message}; 1 taken, 0 too many cells, 2 a cell that
   // could read otherwise in the window.
   reset(state, tapeText) {

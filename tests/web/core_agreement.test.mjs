@@ -1,7 +1,7 @@
 // The page's core (WebAssembly) against the window's (quintape-run, native):
 // every example's *tape: lines and every reference run of the independent
-// simulator give the same verdict, steps and tape, or the page refuses the
-// program for a line the window could wrap.
+// simulator give the same verdict, steps, state, head and tape. None of
+// these programs is refused for a line whose rows the page cannot tell.
 // Usage: node core_agreement.test.mjs QUINTAPE_RUN WASM EXAMPLES_DIR PEER_CASES_DIR
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -26,6 +26,24 @@ function native(args) {
   return JSON.parse(out);
 }
 
+// What the window shows at the end of the command's single run (args) that
+// ended as nat: the state, head and tape of the last step drawn, which after
+// an overflow is the step before it, where a run of one step fewer stops.
+function nativeShown(args, nat) {
+  if (nat.verdict === 'parse-error')
+    return null;
+  const shownArgs = nat.verdict === 'overflow' ? [...args, '--max-steps', String(nat.steps - 1)] : args;
+  let out;
+  try {
+    out = execFileSync(quintapeRun, shownArgs, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  } catch (e) {
+    out = e.stdout;
+  }
+  const field = (name) => out.match(new RegExp(`^${name}:\\s+(.*)$`, 'm'))?.[1];
+  const tape = nat.verdict === 'overflow' ? native(shownArgs)[0].final : nat.final;
+  return { state: field('state'), head: Number(field('head')?.replace(/^cell /, '')), tape };
+}
+
 function pageRun(programText, state, cells) {
   const parsed = core.parse(programText);
   if (!parsed.ok)
@@ -37,7 +55,10 @@ function pageRun(programText, state, cells) {
     const r = core.run(1_000_000, 12, 369, 0);
     steps += r.steps;
     if (r.outcome !== Outcome.Continue)
-      return { verdict: r.outcome === Outcome.Halt ? 'halt' : 'overflow', steps, tape: core.tape() };
+      return {
+        verdict: r.outcome === Outcome.Halt ? 'halt' : 'overflow', steps,
+        tape: core.tape(), state: core.state(), head: core.head(),
+      };
     if (steps >= 10_000_000)
       return { verdict: 'no-halt', steps };
   }
@@ -47,17 +68,17 @@ function shown(cells) {
   return cells.map((c) => c || 'B').join('').replace(/B+$/, '');
 }
 
-// What the window does with the program: the page runs it the same way, or
-// refuses it where the window's rows could differ.
-function agree(what, page, nat) {
-  if (page.verdict === 'refused') {
-    assert.match(page.message, /^Line \d+ may be wider than the program box/, what);
-    return 'refused';
-  }
+// What the window does with the program: the page runs it the same way, to
+// the same state, head and tape (end: what the window shows at the end of
+// the command's single run), or fails to parse it with the same message.
+function agree(what, page, nat, end) {
+  assert.notEqual(page.verdict, 'refused', `${what}: ${page.message}`);
   if (nat.verdict === 'parse-error') {
     assert.equal(page.verdict, 'parse-error', what);
-    assert.equal(nat.message.replace(/ \(line \d+ is wider.*\)$/, ''), page.message, what);
-    return 'same';
+    // Less the command's notes on the rows: the window's message alone.
+    const message = nat.message.replace(/ \((line \d+ is wider|a program has at most).*\)$/, '');
+    assert.equal(message, page.message, what);
+    return 'parse-error';
   }
   // The command counts the overflowing step; the window's count (and the
   // page's) is of the steps shown.
@@ -68,7 +89,29 @@ function agree(what, page, nat) {
   } else {
     assert.notEqual(page.verdict, 'halt', what);
   }
-  return 'same';
+  if (end) {
+    assert.equal(page.state, end.state, what);
+    assert.equal(page.head, end.head, what);
+    assert.equal(shown(page.tape), shown(end.tape), what);
+  }
+  return 'ran';
+}
+
+// The reference's own answer (NAME.expect), for a tape the command line
+// cannot carry: outcome, steps, state, head and the cells from the first
+// that is not blank.
+function agreeWithReference(what, page, expectText) {
+  const expected = Object.fromEntries(expectText.split('\n').filter((l) => l && !l.startsWith('#'))
+    .map((l) => [l.slice(0, l.indexOf(' ')), l.slice(l.indexOf(' ') + 1)]));
+  assert.equal(page.verdict, expected.outcome, what);
+  assert.equal(page.steps, Number(expected.steps), what);
+  assert.equal(page.state, expected.state, what);
+  assert.equal(page.head, Number(expected.head), what);
+  const cells = page.tape.map((c) => c || 'B');
+  const first = cells.findIndex((c) => c !== 'B');
+  const last = cells.findLastIndex((c) => c !== 'B');
+  assert.equal(first < 0 ? '' : cells.slice(first, last + 1).join(' '), expected.tape ?? '', what);
+  assert.equal(Math.max(first, 0), Number(expected.first), what);
 }
 
 // *state:, *tape: and *result: lines, as the examples' comments have them.
@@ -100,8 +143,8 @@ test('every example runs as the command runs it', () => {
       const n = nat.find((r) => r.line === t.line);
       assert.ok(n, `${file}:${t.line}`);
       const page = pageRun(loaded.text, t.state, [...t.tape]);
-      assert.notEqual(page.verdict, 'refused', `${file}: ${page.message}`);
-      agree(`${file}:${t.line}`, page, n);
+      const args = ['--state', t.state, '--tape', t.tape, path];
+      agree(`${file}:${t.line}`, page, n, nativeShown(args, native(args)[0]));
       compared++;
     }
   }
@@ -110,7 +153,7 @@ test('every example runs as the command runs it', () => {
 
 test('every reference run goes as in the window', { skip: !existsSync(peerDir) && `no ${peerDir}` }, () => {
   const cases = readdirSync(peerDir).filter((f) => f.endsWith('.prog')).map((f) => f.slice(0, -5)).sort();
-  const tally = { same: 0, refused: 0, ran: 0 };
+  const tally = { ran: 0, parseErrors: 0, byReference: 0 };
   const scratch = mkdtempSync(join(tmpdir(), 'quintape-web-'));
   for (const name of cases) {
     const read = (ext) => readFileSync(join(peerDir, name + ext));
@@ -121,20 +164,38 @@ test('every reference run goes as in the window', { skip: !existsSync(peerDir) &
     const state = read('.state').toString('utf8').replace(/\r?\n$/, '');
     const cells = read('.tape').toString('utf8').split('\n');
     if (cells.at(-1) === '') cells.pop();
-    if (cells.some((c) => c.includes(',')))
-      continue; // not to be given on the command line
     // The file as it is (whose first comment is wider than the window's
-    // box), and the program alone, which runs.
+    // box, so that its second row fails to parse), and the program alone,
+    // which runs.
     const bare = join(scratch, name + '.txt');
     writeFileSync(bare, loaded.text.split('\n').filter((l) => !l.startsWith('*')).join('\n'));
     for (const path of [join(peerDir, name + '.prog'), bare]) {
-      const nat = native(['--state', state, '--cells', cells.map((c) => c || 'B').join(','), path])[0];
       const text = core.decode(readFileSync(path)).text;
-      tally[agree(path, pageRun(text, state, cells), nat)]++;
-      if (path === bare && nat.verdict !== 'parse-error') tally.ran++;
+      const page = pageRun(text, state, cells);
+      if (cells.some((c) => c.includes(','))) {
+        // A tape not to be given on the command line: the command says
+        // whether the window parses the program (on any tape), and the
+        // reference how the program alone ends.
+        const parsed = native(['--state', state, '--tape', '', path])[0];
+        if (parsed.verdict === 'parse-error') {
+          agree(path, page, parsed, null);
+          tally.parseErrors++;
+        } else if (path === bare) {
+          agreeWithReference(path, page, read('.expect').toString('utf8'));
+          tally.byReference++;
+        }
+        continue;
+      }
+      const args = ['--state', state, '--cells', cells.map((c) => c || 'B').join(','), path];
+      const nat = native(args)[0];
+      if (agree(path, page, nat, nativeShown(args, nat)) === 'ran')
+        tally.ran++;
+      else
+        tally.parseErrors++;
     }
   }
-  console.log(`reference runs: ${tally.same} the same (${tally.ran} of them run), ${tally.refused} refused by the page`);
+  console.log(`reference runs: ${tally.ran} ran as in the window, ${tally.parseErrors} failed to parse ` +
+    `as in the window, ${tally.byReference} ended as the reference says`);
   assert.ok(tally.ran > 0);
 });
 

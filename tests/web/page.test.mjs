@@ -2,16 +2,17 @@
 // load an example, Set > Table, Set > Timer, Start, and read what the page
 // says and draws, against quintape-run on the same file; a share link opened
 // in a fresh profile; and axe-core's accessibility rules.
-// Usage: node page.test.mjs SITE_DIR QUINTAPE_RUN EXAMPLES_DIR NODE_MODULES_DIR
+// Usage: node page.test.mjs SITE_DIR QUINTAPE_RUN EXAMPLES_DIR NODE_MODULES_DIR [PEER_CASES_DIR]
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
-const [siteDir, quintapeRun, examplesDir, modulesDir] = process.argv.slice(2).map((a) => resolve(a));
+const [siteDir, quintapeRun, examplesDir, modulesDir, peerDir] = process.argv.slice(2).map((a) => resolve(a));
 const require = createRequire(join(modulesDir, 'x.js'));
 const puppeteer = require('puppeteer-core');
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -171,6 +172,76 @@ test('a program the window reads otherwise, or cannot parse, is refused with a m
     assert.match(await page.$eval('#message-text', (e) => e.textContent), message);
     await dialogOk(page, 'message-dialog');
   }
+  await page.close();
+});
+
+// Lines a little wider than a row, breaking after spaces, hyphens, "!" or
+// "?", never inside a word otherwise but where it is longer than a row; and
+// every line of the examples and the reference runs. The browser's own line breaking differs from
+// the window's (Qt 6.4's) in a few places, which the box shows otherwise than
+// the parser reads: after "/" or "|" before a letter, after "." between a
+// letter and a digit, between "}" and "$" (the window breaks, the browser
+// does not), and spaces before a word longer than a row (the browser gives
+// them a row of their own).
+test('the program box shows the rows the parser reads', async () => {
+  const { QuintapeCore } = await import(pathToFileURL(join(siteDir, 'core.js')).href);
+  const core = await QuintapeCore.load(readFileSync(join(siteDir, 'quintape.wasm')));
+  const lines = [
+    'q0 1 1 q0 R', 'x'.repeat(15), 'x'.repeat(16), 'x'.repeat(40), 'aaaaaaa bbbbbbb c',
+    'aaaaaaaaaaaaaaa b', 'x' + ' '.repeat(20), 'q0 1 1 q0 R                 q1',
+    '* bb2.txt, converted for Quintape', '* margin 100, peer start state A',
+    '* a comment far too wide for the box', 'abcdefghijklm-nopq',
+    'abcdefghijk!?xyz', 'abcdefghijklmno)pq', 'abcdefghijklmn.opq', 'abcdefghijklmn,opq',
+    'abcdefghijk(lmnop', 'abcdefghijkl (mnop)', '"abcdefghijklmnop"', '3 B\' B\' HALT-done L',
+    'x 123456789012.5678', ' '.repeat(20) + 'x', 'a 1 2 3 4 5 6 7 8 9', '$(12.50)%  done and more',
+    'abcdefghij a<=b>=c~d', '- - - - - - - - - - -', '...............................',
+  ];
+  const files = readdirSync(examplesDir).filter((f) => f.endsWith('.txt')).map((f) => join(examplesDir, f));
+  if (peerDir && existsSync(peerDir))
+    files.push(...readdirSync(peerDir).filter((f) => f.endsWith('.prog')).map((f) => join(peerDir, f)));
+  for (const file of files)
+    lines.push(...core.decode(readFileSync(file)).text.split('\n'));
+  const page = await openPage();
+  // How many rows the box shows: the height of its text, in a box too low to
+  // hold a row, over the height of a row. Which they are: the characters'
+  // places in a copy of the box's text, set as the box sets it.
+  const shown = await page.$eval('#program', (box, texts) => {
+    box.style.height = '0';
+    const style = getComputedStyle(box);
+    const copy = document.createElement('div');
+    for (const p of ['font', 'lineHeight', 'whiteSpace', 'overflowWrap', 'wordBreak', 'tabSize'])
+      copy.style[p] = style[p];
+    copy.style.width = `${box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight)}px`;
+    copy.style.position = 'absolute';
+    document.body.append(copy);
+    const found = texts.map((text) => {
+      box.value = text;
+      const inner = box.scrollHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+      copy.textContent = text;
+      const rows = [];
+      let top = null;
+      const range = document.createRange();
+      for (let i = 0; i < text.length; i++) {
+        range.setStart(copy.firstChild, i);
+        range.setEnd(copy.firstChild, i + 1);
+        const at = range.getClientRects()[0]?.top ?? top;
+        if (rows.length === 0 || at !== top)
+          rows.push('');
+        rows[rows.length - 1] += text[i];
+        top = at;
+      }
+      return { count: Math.round(inner / parseFloat(style.lineHeight)), rows: rows.length ? rows : [''] };
+    });
+    copy.remove();
+    box.style.height = '';
+    return found;
+  }, lines);
+  const differing = lines.map((line, i) => {
+    const read = core.rows(line);
+    assert.ok(read.ok, `${line}: ${read.message}`);
+    return { line, shown: shown[i], read: read.rows };
+  }).filter((c) => c.shown.count !== c.read.length || c.shown.rows.join('|') !== c.read.join('|'));
+  assert.deepEqual(differing, []);
   await page.close();
 });
 

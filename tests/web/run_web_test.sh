@@ -23,7 +23,7 @@ page)
     [ -x /usr/bin/chromium ] || skip "Debian's chromium is not installed"
     [ -d "$modules/puppeteer-core" ] || skip "no $modules: run tools/web_test_modules.sh"
     exec node "$source/tests/web/page.test.mjs" "$site" "$quintape_run" "$source/examples" \
-        "$source/build-web/node"
+        "$source/build-web/node" "$peers"
     ;;
 esac
 echo "unknown test $kind" >&2

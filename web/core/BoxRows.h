@@ -4,7 +4,8 @@
 // program never reads one way in the page and another in the window.
 //
 // The program box sets printable ASCII in a fixed-pitch font, 15 characters
-// a row, wrapping at spaces, or anywhere in a word longer than a row: such a
+// a row, wrapping at spaces and where Qt's line breaking (Unicode's, for
+// these characters) allows, or anywhere in a word longer than a row: such a
 // line's rows are known. Japanese and the other characters of CP932 come
 // from a font of its own, none wider than the font's size: a line holding
 // them is known to stay one row when it is no wider, at those widths, than
@@ -30,6 +31,11 @@ struct TBoxRows {
 // The program box's rows of Text (UTF-8, lines separated by "\n"), at most
 // Limit of them: a last empty line is no line, an empty line is one row.
 TBoxRows ProgramBoxRows(std::string_view Text, std::size_t Limit);
+
+// Where the program box may end a row inside Line, printable ASCII alone,
+// by Qt's line breaking (a run of spaces ends a word for the box whatever
+// it says): Breaks[i] for a row ending before Line[i], 0 < i < size.
+std::vector<bool> ProgramBoxBreaks(std::string_view Line);
 
 // The tape box's rows of Text, each one cell, at most Limit of them.
 TBoxRows TapeBoxRows(std::string_view Text, std::size_t Limit);

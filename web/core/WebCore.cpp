@@ -82,6 +82,21 @@ QT_EXPORT(qt_parse) std::int32_t qt_parse() {
     return ok ? 1 : 0;
 }
 
+// The program box's rows of the input (its text), as the window's box
+// wraps it and Start reads it, separated by "\n" in the output: 1; 2 with
+// the reason in the output when a line's rows cannot be told.
+QT_EXPORT(qt_rows) std::int32_t qt_rows() {
+    const TBoxRows rows = ProgramBoxRows(Input, TMachine::MaxCommands);
+    if (rows.UnsureLine != 0) {
+        Output = rows.Refusal;
+        return 2;
+    }
+    Output.clear();
+    for (std::size_t i = 0; i < rows.Rows.size(); ++i)
+        Output += (i > 0 ? "\n" : "") + rows.Rows[i];
+    return 1;
+}
+
 // Set > Table: the input is the state, "\n", then the tape box's text, a
 // cell a line. 1 when the machine took it; 0 when the tape has too many
 // cells; 2 with the reason in the output when a cell's rows in the window
