@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -188,9 +187,12 @@ TDecoded Decode(std::string_view Text, std::size_t At) {
     return d;
 }
 
+// By hand rather than through printf, which would tie the web page's
+// module to a C library's output.
 AnsiString Hex(unsigned Value, int Digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", Digits, Value);
+    AnsiString text;
+    for (; Value != 0 || Digits > 0; Value >>= 4, --Digits)
+        text.insert(text.begin(), "0123456789ABCDEF"[Value & 0xF]);
     return text;
 }
 

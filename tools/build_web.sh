@@ -16,7 +16,7 @@ out=build-web/site
 obj=build-web/obj
 mkdir -p "$out" "$obj"
 
-sources=(machine/Machine.cpp view/TapePicture.cpp files/AnsiCodec.cpp files/Cp932Codec.cpp
+sources=(machine/Machine.cpp machine/UnusualCharacters.cpp view/TapePicture.cpp files/AnsiCodec.cpp files/Cp932Codec.cpp
     files/ProgramText.cpp web/core/BoxRows.cpp web/core/DeviceOps.cpp web/core/ProgramBytes.cpp web/core/WebCore.cpp)
 flags=(--target=wasm32-wasi --sysroot=/usr -nostdinc++
     -isystem /usr/lib/llvm-16/include/wasm32-wasi/c++/v1

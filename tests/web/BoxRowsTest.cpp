@@ -170,7 +170,7 @@ TEST_F(WebBoxRowsTest, AsciiLinesWrapAsInTheWindow) {
     }
     // Lines longer than the box lays out at once (it takes ever longer
     // beginnings of them), a number's rule reaching across the cut.
-    for (const std::string& piece : {"1.5-2 ", "a/b.5 ", "12,3 4(5)% "}) {
+    for (const char* piece : {"1.5-2 ", "a/b.5 ", "12,3 4(5)% "}) {
         std::string line;
         while (line.size() < 2500)
             line += piece;

@@ -83,7 +83,7 @@ function agree(what, page, nat, end) {
   // The command counts the overflowing step; the window's count (and the
   // page's) is of the steps shown.
   assert.equal(page.steps + (page.verdict === 'overflow' ? 1 : 0), nat.steps, what);
-  if (nat.verdict === 'pass' || nat.verdict === 'fail' || nat.verdict === 'halt') {
+  if (['pass', 'wrong', 'halt'].includes(nat.verdict)) {
     assert.equal(page.verdict, 'halt', what);
     assert.equal(shown(page.tape), shown(nat.final), what);
   } else {
@@ -224,4 +224,61 @@ test('a save gives back the bytes loaded, in their encoding and line breaks', ()
     assert.equal(saved.format, loaded.format, file);
     assert.deepEqual(Buffer.from(saved.bytes), bytes, file);
   }
+});
+
+// A class folder as students hand it in: each system's encodings and line
+// breaks, slips the window reads its own way, and a file it refuses. The
+// page loads, refuses and runs each as the command does; only a tab, whose
+// width in the window's box it cannot tell, it refuses at Start instead.
+test('a folder of student files is graded alike', () => {
+  const folder = mkdtempSync(join(tmpdir(), 'quintape-class-'));
+  const checked = '*state: a\n*tape: 11\n*result: 111\n';
+  const program = 'a 1 1 a R\na B 1 h L\n';
+  const cp932 = (ascii, bytes) => Buffer.concat([Buffer.from(ascii, 'latin1'), Buffer.from(bytes)]);
+  const files = {
+    // Shift-JIS (CP932) with CRLF: "* テープ" as a comment.
+    'sjis_crlf.txt': Buffer.concat([cp932('* ', [0x83, 0x65, 0x81, 0x5b, 0x83, 0x76]),
+      Buffer.from('\r\n' + (checked + program).replaceAll('\n', '\r\n'), 'latin1')]),
+    'utf8_bom.txt': Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(checked + program)]),
+    'utf16le.txt': Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(checked + program, 'utf16le')]),
+    'mixed_breaks.txt': Buffer.from('*state: a\r\n*tape: 11\n*result: 111\ra 1 1 a R\r\na B 1 h L\n'),
+    'wrong.txt': Buffer.from('*state: a\n*tape: 1\n*result: 1\n' + program),
+    'overflow.txt': Buffer.from('*state: a\n*tape: 1\n*result: 1\na 1 1 a R\na B 1 a R\n'),
+    'tab.txt': Buffer.from(checked + 'a 1 1 a R\na\tB 1 h L\n'),
+    'wide_comment.txt': Buffer.from('* This comment, wider than the box, wraps into rows.\n' +
+      checked + program),
+    'japanese_symbols.txt': Buffer.from('*state: a\n*tape: \u3042\u3042\n*result: \u3042\u3042\u3044\n' +
+      'a \u3042 \u3042 a R\na B \u3044 h L\n'),
+    'not_text.txt': Buffer.from([0x2a, 0x74, 0x0a, 0x81, 0xff, 0x00]),
+  };
+  let ran = 0;
+  for (const [name, bytes] of Object.entries(files)) {
+    const path = join(folder, name);
+    writeFileSync(path, bytes);
+    const loaded = core.decode(bytes);
+    const nat = native([path]);
+    if (!loaded.ok) {
+      assert.equal(nat[0].verdict, 'unreadable', name);
+      assert.ok(nat[0].message.includes(loaded.message), `${name}: ${nat[0].message}`);
+      continue;
+    }
+    const tapes = checks(loaded.text);
+    assert.ok(tapes.length > 0, name);
+    for (const t of tapes) {
+      const n = nat.find((r) => r.line === t.line) ?? nat[0];
+      const page = pageRun(loaded.text, t.state, [...t.tape]);
+      if (name === 'tab.txt') {
+        // The one line the page cannot lay out as the window does: refused
+        // at Start, with the tab named, where the window fails to parse it.
+        assert.equal(n.verdict, 'parse-error', name);
+        assert.equal(page.verdict, 'refused', name);
+        assert.ok(page.message.includes('a followed by U+0009 CHARACTER TABULATION followed by B'),
+          page.message);
+        continue;
+      }
+      if (agree(`${name}:${t.line}`, page, n, null) === 'ran')
+        ran++;
+    }
+  }
+  assert.ok(ran >= 7, `${ran} ran`);
 });

@@ -1,6 +1,7 @@
 #include "web/core/BoxRows.h"
 
 #include "files/AnsiCodec.h"
+#include "machine/UnusualCharacters.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -229,6 +230,17 @@ TBoxRows SplitRows(std::string_view Text, std::size_t Limit, TLineRows LineRows)
     return result;
 }
 
+// Line Number (from 1) of Text, lines separated by "\n".
+std::string_view LineOf(std::string_view Text, int Number) {
+    for (int line = 1; line < Number; ++line) {
+        const std::size_t next = Text.find('\n');
+        if (next == std::string_view::npos)
+            return {};
+        Text.remove_prefix(next + 1);
+    }
+    return Text.substr(0, Text.find('\n'));
+}
+
 } // namespace
 
 TBoxRows ProgramBoxRows(std::string_view Text, std::size_t Limit) {
@@ -245,11 +257,17 @@ TBoxRows ProgramBoxRows(std::string_view Text, std::size_t Limit) {
             return false;
         return true;
     });
-    if (result.UnsureLine != 0)
+    if (result.UnsureLine != 0) {
         result.Refusal = "Line " + std::to_string(result.UnsureLine) +
                          " may be wider than the program box, which would wrap it into rows of "
                          "its own: break it into shorter lines, or leave out characters other "
                          "than Japanese and ASCII";
+        // A tab or a space of another kind is mostly a slip, and looks like
+        // a plain space: say which character it is, as the window does.
+        const AnsiString unusual = DescribeUnusual(LineOf(Text, result.UnsureLine));
+        if (!unusual.empty())
+            result.Refusal += "; it reads " + unusual;
+    }
     return result;
 }
 
