@@ -34,6 +34,8 @@ fi
 QT_WIN_PREFIX=$(realpath "$QT_WIN_PREFIX")
 TOOLCHAIN=$QT_WIN_PREFIX/lib/cmake/Qt6/qt.toolchain.cmake
 [ -f "$TOOLCHAIN" ] || { echo "build_windows.sh: $TOOLCHAIN is missing" >&2; exit 1; }
+# A fresh clone has no build folder yet, and the configure log goes there.
+mkdir -p "$BUILD_DIR"
 
 cmake -S . -B "$BUILD_DIR/app" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUINTAPE_TESTS=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" >"$BUILD_DIR/configure.log" 2>&1 \
