@@ -1,6 +1,7 @@
 // quintape-run: checks, runs, traces and draws Quintape programs without the
 // window, on the window's own machine, file reading and drawing.
 #include "cli/Command.h"
+#include "platform/LayoutFonts.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
 #endif
     qInstallMessageHandler(QuietMessages);
     QApplication application(argc, argv);
+    // The program box's rows and the tape's text in the window's fonts.
+    UseLayoutFonts(ShippedFontFolder());
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     return RunCommand(arguments, stdout, stderr);
