@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include "cli/Check.h"
+#include "cli/ConsoleText.h"
 #include "cli/Pictures.h"
 #include "cli/ProgramReading.h"
 #include "cli/Reports.h"
@@ -185,7 +186,7 @@ TOptions ParseOptions(const QStringList& Arguments) {
 }
 
 void Print(std::FILE* Stream, const QString& Text) {
-    std::fputs(Text.toStdString().c_str(), Stream);
+    WriteText(Stream, Text.toStdString());
 }
 
 // The files a check reads: each file given, and the .txt files of each
@@ -207,7 +208,9 @@ QStringList ProgramFiles(const QStringList& Paths, std::FILE* Err) {
             Print(Err,
                   QStringLiteral("quintape-run: %1: no .txt files in this folder\n").arg(path));
         for (const QString& name : names)
-            files << (path.endsWith(u'/') ? path + name : path + u'/' + name);
+            // Named as the system names paths (Windows: with backslashes only).
+            files << QDir::toNativeSeparators(path.endsWith(u'/') ? path + name
+                                                                   : path + u'/' + name);
     }
     return files;
 }
@@ -229,7 +232,7 @@ public:
     // Before report lines, which may go to the same terminal.
     void Clear() {
         if (FDrawn)
-            std::fputs("\r\033[K", FErr);
+            WriteText(FErr, "\r\033[K");
         FDrawn = false;
     }
     ~TProgress() { Clear(); }
@@ -428,7 +431,7 @@ int Run(const TOptions& Options, std::FILE* Out, std::FILE* Err) {
     }
 
     if (Options.Format == TReportFormat::Text) {
-        std::fputs(RunReportText(report).c_str(), Out);
+        WriteText(Out, RunReportText(report));
     } else {
         writer->Begin();
         writer->File({report});
@@ -444,11 +447,11 @@ int RunCommand(const QStringList& Arguments, std::FILE* Out, std::FILE* Err) {
     try {
         const TOptions options = ParseOptions(Arguments);
         if (options.Help) {
-            std::fputs(UsageText(), Out);
+            WriteText(Out, UsageText());
             return ExitPassed;
         }
         if (options.Version) {
-            std::fputs("quintape-run (Quintape) " QUINTAPE_VERSION "\n", Out);
+            WriteText(Out, "quintape-run (Quintape) " QUINTAPE_VERSION "\n");
             return ExitPassed;
         }
         return options.State ? Run(options, Out, Err) : Check(options, Out, Err);

@@ -1,5 +1,7 @@
 #include "cli/Reports.h"
 
+#include "cli/ConsoleText.h"
+
 #include <QFileInfo>
 #include <algorithm>
 
@@ -118,7 +120,7 @@ public:
             const QString detail = Detail(report, true);
             if (!detail.isEmpty())
                 line += QStringLiteral(": ") + detail;
-            std::fputs((Utf8(line) + "\n").c_str(), FOut);
+            WriteText(FOut, Utf8(line) + "\n");
         }
         std::fflush(FOut);
     }
@@ -142,16 +144,16 @@ std::string JsonObject(const TTapeReport& Report) {
 class TJsonWriter : public TReportWriter {
 public:
     explicit TJsonWriter(std::FILE* Out) : FOut(Out) {}
-    void Begin() override { std::fputs("[", FOut); }
+    void Begin() override { WriteText(FOut, "["); }
     void File(const std::vector<TTapeReport>& Reports) override {
         for (const TTapeReport& report : Reports) {
-            std::fputs(FFirst ? "\n" : ",\n", FOut);
+            WriteText(FOut, FFirst ? "\n" : ",\n");
             FFirst = false;
-            std::fputs(JsonObject(report).c_str(), FOut);
+            WriteText(FOut, JsonObject(report));
         }
         std::fflush(FOut);
     }
-    void End() override { std::fputs(FFirst ? "]\n" : "\n]\n", FOut); }
+    void End() override { WriteText(FOut, FFirst ? "]\n" : "\n]\n"); }
 
 private:
     std::FILE* FOut;
@@ -164,9 +166,8 @@ class TJunitWriter : public TReportWriter {
 public:
     explicit TJunitWriter(std::FILE* Out) : FOut(Out) {}
     void Begin() override {
-        std::fputs(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites name=\"quintape-run\">\n",
-            FOut);
+        WriteText(FOut, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<testsuites name=\"quintape-run\">\n");
     }
     void File(const std::vector<TTapeReport>& Reports) override {
         if (Reports.empty())
@@ -201,10 +202,10 @@ public:
             out += "    </testcase>\n";
         }
         out += "  </testsuite>\n";
-        std::fputs(out.c_str(), FOut);
+        WriteText(FOut, out);
         std::fflush(FOut);
     }
-    void End() override { std::fputs("</testsuites>\n", FOut); }
+    void End() override { WriteText(FOut, "</testsuites>\n"); }
 
 private:
     std::FILE* FOut;

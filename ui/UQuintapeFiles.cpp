@@ -6,12 +6,18 @@
 #include "platform/Application.h"
 #include "files/ProgramFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
 
 const QString OpenedSuffix = QStringLiteral("を開きました");
 const QString SavedSuffix = QStringLiteral("を保存しました");
+
+// The path in the status bar, with the separators the system names paths with.
+QString ShownPath(const QString& Path) {
+    return QDir::toNativeSeparators(Path);
+}
 
 } // namespace
 
@@ -68,7 +74,7 @@ void TForm1::Load1Click(TObject*) {
         Memo1->SetText(file.Text);
     ProgramFormat = file.Format;
     SetFileName(path);
-    QString status = FilePath + OpenedSuffix;
+    QString status = ShownPath(FilePath) + OpenedSuffix;
     // What Load changed differs from the file, so the save question keeps
     // the original until the user chooses to save.
     if (file.Changes.Any()) {
@@ -84,7 +90,7 @@ void TForm1::Save1Click(TObject* Sender) {
         return;
     }
     ProgramFormat = SaveProgramFile(FilePath, Memo1->Text(), ProgramFormat);
-    StatusBar1->SetSimpleText(FilePath + SavedSuffix);
+    StatusBar1->SetSimpleText(ShownPath(FilePath) + SavedSuffix);
     Memo1->SetModified(false);
 }
 
@@ -94,7 +100,7 @@ void TForm1::SaveAs1Click(TObject*) {
     const QString path = SaveDialog1->FileName;
     ProgramFormat = SaveProgramFile(path, Memo1->Text(), ProgramFormat);
     SetFileName(path);
-    StatusBar1->SetSimpleText(FilePath + SavedSuffix);
+    StatusBar1->SetSimpleText(ShownPath(FilePath) + SavedSuffix);
     Memo1->SetModified(false);
 }
 
