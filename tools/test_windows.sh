@@ -11,9 +11,10 @@
 #     and Set > Timer 1, runs it to its end and takes a screenshot
 #     (build-win/shots/<example>-<n>.png); the program must leave the user's
 #     registry and profile as they were;
-#  4. runs the first of those again in a prefix that sees no Japanese and
-#     no Windows font (the program's own fonts stand in) and compares the
-#     two pictures;
+#  4. in a prefix that sees no Japanese and no Windows font (the program's
+#     own fonts stand in), draws the first example's tape with
+#     quintape-run.exe and compares it with its picture in the system's
+#     fonts, and runs the first example in the window again;
 #  5. installs with the setup program silently in a fresh prefix, starts the
 #     program from its Start-menu entry and uninstalls silently: nothing it
 #     made may be left.
@@ -149,9 +150,19 @@ unzip -q "$zip" -d "$app_dir"
 app_dir=$(ls -d "$app_dir"/Quintape-*)
 cd "$app_dir"
 wine quintape-run.exe examples || { echo "test_windows.sh: quintape-run.exe examples failed" >&2; exit 1; }
-
+# The tape's picture after a run of the first example, in the system's
+# fonts (step 4 draws it again without them).
 shots=$BUILD_DIR/shots
 mkdir -p "$shots"
+tape_picture() { # the picture's file name
+    local file=examples/${examples[0]}
+    wine quintape-run.exe --state "$(sed -n 's/^\*state: *//p' "$file" | tr -d '\r' | head -n 1)" \
+        --tape "$(sed -n 's/^\*tape: *//p' "$file" | tr -d '\r' | head -n 1)" \
+        --picture "$(winpath "$1")" "$file" >/dev/null \
+        || { echo "test_windows.sh: quintape-run.exe --picture failed" >&2; exit 1; }
+}
+tape_picture "$shots/tape-system-fonts.png"
+
 # The user's registry before and after, keys only and without their times.
 # Windows' own file dialog keeps the folders it last showed under the
 # shell's key (Explorer\ComDlg32), as it does for every program: that is the
@@ -277,25 +288,29 @@ if fc-list : family | grep -i -E 'IPA|Liberation|Gothic|Courier|Mincho'; then
     echo "test_windows.sh: the bare prefix still sees the fonts above" >&2
     exit 1
 fi
-start_window wine Quintape.exe
-set_timer_1
-bare_shot=$shots/${first_run[3]}-own-fonts.png
-run_in_window "$app_dir/${first_run[0]}" "${first_run[1]}" "${first_run[2]}" "$bare_shot"
-wineserver -k
-unset FONTCONFIG_FILE bare_prefix
-# The same pixels as with the system's fonts, but for a few in the texts that
-# a different font rasteriser path may set differently.
-differing=$(compare -metric AE "$shots/${first_run[3]}.png" "$bare_shot" \
-    "$shots/${first_run[3]}-own-fonts-diff.png" 2>&1 >/dev/null || true)
-echo "test_windows.sh: with the program's own fonts, $differing pixels differ ($bare_shot)"
+# The tape's text in the program's own fonts: the same pixels as in the
+# system's, but for a few that a different rasteriser path may set
+# differently (in the fallback fonts, about 450 differ).
+tape_picture "$shots/tape-own-fonts.png"
+differing=$(compare -metric AE "$shots/tape-system-fonts.png" "$shots/tape-own-fonts.png" \
+    "$shots/tape-own-fonts-diff.png" 2>&1 >/dev/null || true)
+echo "test_windows.sh: the tape in the program's own fonts: $differing pixels differ"
 case "$differing" in
 '' | *[!0-9]*) echo "test_windows.sh: comparing the pictures failed: $differing" >&2; exit 1 ;;
 esac
-if [ "$differing" -gt 200 ]; then
-    echo "test_windows.sh: the window looks different without the system's fonts" \
-        "(see $shots/${first_run[3]}-own-fonts-diff.png)" >&2
+if [ "$differing" -gt 40 ]; then
+    echo "test_windows.sh: the tape looks different without the system's fonts" \
+        "(see $shots/tape-own-fonts-diff.png)" >&2
     exit 1
 fi
+# And the whole window, to look at.
+start_window wine Quintape.exe
+set_timer_1
+run_in_window "$app_dir/${first_run[0]}" "${first_run[1]}" "${first_run[2]}" \
+    "$shots/${first_run[3]}-own-fonts.png"
+echo "test_windows.sh: the window in the program's own fonts: $shots/${first_run[3]}-own-fonts.png"
+wineserver -k
+unset FONTCONFIG_FILE bare_prefix
 
 step "5. the setup program"
 new_wine_prefix "$BUILD_DIR/wine-setup"
