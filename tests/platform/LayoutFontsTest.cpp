@@ -62,8 +62,10 @@ TEST_F(LayoutFontsTest, WithoutTheProgramsCopiesNoTwinIsNamed) {
     if (QFontDatabase::hasFamily(QStringLiteral("MS PGothic")))
         GTEST_SKIP() << "this Windows has MS PGothic";
     UseLayoutFonts(QStringLiteral("C:/no such folder"));
-    EXPECT_EQ(QFont::substitutes(QStringLiteral("ＭＳ Ｐゴシック")),
-              QStringList{QStringLiteral("MS PGothic")});
+    // Qt keeps the names in lower case.
+    const QStringList substitutes = QFont::substitutes(QStringLiteral("ＭＳ Ｐゴシック"));
+    ASSERT_EQ(substitutes.size(), 1);
+    EXPECT_EQ(substitutes[0].compare(QStringLiteral("MS PGothic"), Qt::CaseInsensitive), 0);
     EXPECT_TRUE(QFont::substitutes(QStringLiteral("MS PGothic")).isEmpty());
 }
 #endif
