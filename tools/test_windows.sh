@@ -320,10 +320,10 @@ prefix_state() {
     (cd "$WINEPREFIX/drive_c" && find users ProgramData -path '*/Temp' -prune -o -print | sort)
     sed -n 's/^\(\[.*\]\) [0-9]*$/user \1/p' "$WINEPREFIX/user.reg" | sort
 }
-wineserver -k
+wineserver -k || true # (each of these fails when no server is left to stop)
 prefix_state >"$BUILD_DIR/setup-before.txt"
 wine "$(winpath "$setup")" /S || { echo "test_windows.sh: the silent install failed" >&2; exit 1; }
-wineserver -w
+wineserver -w || true
 install_dir=$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')\\Programs\\Quintape
 unix_install_dir=$(winepath -u "$install_dir" 2>/dev/null)
 [ -f "$unix_install_dir/Quintape.exe" ] && [ -f "$unix_install_dir/fonts/ipagp.ttf" ] \
@@ -336,10 +336,10 @@ shortcut=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')'\Microsoft\Win
 [ -f "$(winepath -u "$shortcut" 2>/dev/null)" ] \
     || { echo "test_windows.sh: no Start-menu entry at $shortcut" >&2; exit 1; }
 start_window wine start "$shortcut"
-wineserver -k
+wineserver -k || true
 wine "$install_dir\\Uninstall.exe" /S || { echo "test_windows.sh: the silent uninstall failed" >&2; exit 1; }
-wineserver -w # the uninstaller goes on from a copy of itself
-wineserver -k
+wineserver -w || true # the uninstaller goes on from a copy of itself
+wineserver -k || true
 prefix_state >"$BUILD_DIR/setup-after.txt"
 if ! diff "$BUILD_DIR/setup-before.txt" "$BUILD_DIR/setup-after.txt"; then
     echo "test_windows.sh: installing and uninstalling left the files or keys above" >&2
