@@ -344,7 +344,7 @@ TEST_F(FileCommandsFixture, ALongPathLeavesTheWindowAtItsSize) {
     EXPECT_LE(Form1->minimumSizeHint().width(), size.width());
     EXPECT_LE(Form1->StatusBar1->sizeHint().width(), size.width());
     EXPECT_EQ(Status(), path + Opened + QStringLiteral(" (line breaks unified to CR LF)"));
-    EXPECT_EQ(Form1->StatusBar1->findChild<QLabel*>()->toolTip(), Status());
+    EXPECT_EQ(QDir::fromNativeSeparators(Form1->StatusBar1->findChild<QLabel*>()->toolTip()), Status());
     Form1->hide();
 }
 
