@@ -4,6 +4,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure_packages.sh
 
+# ./run.sh --web [PORT]: builds the web page and serves it on this machine
+# alone (127.0.0.1), printing its address; Ctrl+C stops the server.
+if [ "${1:-}" = "--web" ]; then
+    ensure_packages python3 || { echo "run.sh: package installation failed" >&2; exit 1; }
+    tools/build_web.sh || { echo "run.sh: the web page's build failed" >&2; exit 1; }
+    exec python3 tools/serve_web.py build-web/site "${2:-8000}"
+fi
+
 ensure_packages cmake g++ pkg-config qt6-base-dev qt6-base-dev-tools libgif-dev \
     fonts-ipafont-gothic fonts-liberation2 fonts-dejavu-core qt6-translations-l10n \
     || { echo "run.sh: package installation failed" >&2; exit 1; }

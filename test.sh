@@ -9,6 +9,7 @@ ensure_packages cmake g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev 
     qt6-base-dev-tools fonts-ipafont-gothic fonts-liberation2 fonts-dejavu-core \
     qt6-translations-l10n appstream desktop-file-utils groff-base lintian dpkg-dev file \
     xvfb dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 debhelper git xz-utils \
+    libxml2-utils \
     || { echo "test.sh: package installation failed" >&2; exit 1; }
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DQUINTAPE_SANITIZE=ON \
@@ -17,12 +18,26 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DQUINTAPE_SANITIZE=ON \
 cmake --build build-test -j "$(nproc)" \
     || { echo "test.sh: the build failed" >&2; exit 1; }
 
+# The web page, for its tests: the WebAssembly build, and the npm packages
+# that drive Debian's Chromium.
+ensure_packages chromium || { echo "test.sh: package installation failed" >&2; exit 1; }
+command -v node >/dev/null 2>&1 || ensure_packages nodejs \
+    || { echo "test.sh: package installation failed" >&2; exit 1; }
+command -v npm >/dev/null 2>&1 || ensure_packages npm \
+    || { echo "test.sh: package installation failed" >&2; exit 1; }
+tools/build_web.sh || { echo "test.sh: the web page's build failed" >&2; exit 1; }
+tools/web_test_modules.sh || { echo "test.sh: installing the web tests' npm packages failed" >&2; exit 1; }
+
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd build-test
-ctest --output-on-failure -j "$(nproc)"
+# Every test but the package's, side by side (each window test has its own
+# offscreen or virtual display); then the Debian package, which builds a
+# Release of its own on every core and runs lintian, by itself at the end.
+ctest --output-on-failure -j "$(nproc)" --label-exclude package
+ctest --output-on-failure --label-regex package
 cd ..
 
 # The fuzz targets once more, as libFuzzer programs, where clang is there.

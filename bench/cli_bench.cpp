@@ -29,7 +29,9 @@ void RunSteps(benchmark::State& State, const std::vector<AnsiString>& Program,
     std::int64_t steps = 0;
     for (auto _ : State) {
         machine->ResetTape(Start, Tape);
-        const TRunResult run = RunMachine(*machine, StepsPerRun);
+        // Loops are not looked for: these machines repeat, and the figure is
+        // the steps a second of a run that goes the whole way.
+        const TRunResult run = RunMachine(*machine, TRunLimits{StepsPerRun, false});
         if (run.End != TRunEnd::StepLimit) {
             State.SkipWithError("the program stopped");
             return;

@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <cstdio>
 
-// Exit statuses.
+// Exit statuses; 3 (an output that cannot be written) is ExitOutput, and an
+// interrupt gives 128 + its signal.
 constexpr int ExitPassed = 0, ExitFailed = 1, ExitUsage = 2;
 
 // Runs the command with its arguments (without the program's name), the

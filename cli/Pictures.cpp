@@ -1,5 +1,7 @@
 #include "cli/Pictures.h"
 
+#include "cli/Output.h"
+
 #include "platform/AnsiText.h"
 #include "raster/Canvas.h"
 #include "raster/TextStamp.h"
@@ -181,6 +183,7 @@ struct TGifWriter::TState {
     QRect PendingArea;
     bool HasPending = false;
     int Error = 0;
+    std::unique_ptr<TOutputFile> Output;
 };
 
 TGifWriter::TGifWriter() : F(std::make_unique<TState>()) {}
@@ -193,32 +196,19 @@ TGifWriter::~TGifWriter() {
 }
 
 bool TGifWriter::Open(const QString& Path, int Width, int Height, int DelayMs, QString& Error) {
-#ifdef _WIN32
-    // Binary, at its wide-character path (a narrow one would go through the
-    // ANSI code page).
-    const int fd = _wopen(reinterpret_cast<const wchar_t*>(Path.utf16()),
-                          _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                          _S_IREAD | _S_IWRITE);
-#else
-    // Made as other files are, for the umask to decide who reads it.
-    const int fd =
-        ::open(QFile::encodeName(Path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-#endif
-    if (fd < 0) {
-        Error = QString::fromLocal8Bit(std::strerror(errno));
+    // Under a temporary name until whole: an interrupted or failed run
+    // leaves no broken GIF under its name.
+    F->Output = std::make_unique<TOutputFile>(Path);
+    if (!F->Output->Open(Error))
         return false;
-    }
+    const int fd = F->Output->Descriptor();
     int error = 0;
     F->File = EGifOpenFileHandle(fd, &error);
     if (F->File == nullptr) {
-#ifdef _WIN32
-        _close(fd);
-#else
-        ::close(fd);
-#endif
         Error = GifReason(error);
         return false;
     }
+    F->Output->Released(); // closed with the GIF
     F->Width = Width;
     F->Height = Height;
     F->Delay = std::max(1, (DelayMs + 5) / 10);
@@ -315,7 +305,7 @@ bool TGifWriter::Close(QString& Error) {
         Error = GifReason(F->Error != 0 ? F->Error : error);
         return false;
     }
-    return true;
+    return F->Output->Commit(Error);
 }
 
 struct TRunPictures::TState {

@@ -5,6 +5,7 @@
 #include "files/ProgramFile.h"
 #include "machine/Machine.h"
 #include "platform/AnsiText.h"
+#include "platform/Memo.h"
 #include "ui/MainWindowShapes.h"
 
 #include <QStringView>
@@ -19,6 +20,25 @@ QString ValueAfter(const QString& Line, QLatin1StringView Key) {
     return Line.mid(Key.size()).trimmed();
 }
 
+// "* tape:", "*Tape :", "＊tape：": what a hand or an input method makes of
+// a check line, which the check must not take for one.
+void FindLookAlike(int Line, const QString& Text, TProgramFile& File) {
+    if (!Text.startsWith(u'*') && !Text.startsWith(QChar(0xFF0A)))
+        return;
+    QString compact;
+    for (const QChar c : Text.mid(1))
+        if (!c.isSpace())
+            compact += c == QChar(0xFF1A) ? QChar(u':') : c.toLower();
+    for (const char* key : {"tape", "state", "result"}) {
+        const QString word = QString::fromLatin1(key);
+        const QString exact = u'*' + word + u':';
+        if (compact.startsWith(word + u':') && !Text.startsWith(exact)) {
+            File.LookAlikes.push_back({Line, Text, exact});
+            return;
+        }
+    }
+}
+
 void ReadChecks(const QStringList& Lines, TProgramFile& File) {
     const QLatin1StringView stateKey("*state:"), tapeKey("*tape:"), resultKey("*result:");
     QString state;
@@ -27,6 +47,7 @@ void ReadChecks(const QStringList& Lines, TProgramFile& File) {
     std::size_t open = 0;            // 1 + the *tape: line still without its *result:
     for (int i = 0; i < Lines.size(); ++i) {
         const QString& line = Lines[i];
+        FindLookAlike(i + 1, line, File);
         if (StartsWith(line, stateKey)) {
             state = ValueAfter(line, stateKey);
             if (!hasState)
@@ -55,9 +76,11 @@ void ReadChecks(const QStringList& Lines, TProgramFile& File) {
 
 } // namespace
 
-TProgramReader::TProgramReader() : FBox(std::make_unique<TMemo>()) {
-    ShapeProgramBox(FBox.get());
-    FBox->Lines(); // lays the empty box out at its size
+TProgramReader::TProgramReader() {
+    TMemo box;
+    ShapeProgramBox(&box);
+    box.Lines(); // lays the empty box out at its size
+    FShape = box.RowShape();
 }
 
 TProgramReader::~TProgramReader() = default;
@@ -72,13 +95,16 @@ void TProgramReader::SplitRows(const QString& Text, TProgramFile& File) const {
         if (i == lines.size() - 1 && lines[i].isEmpty())
             break;
         const std::size_t before = rows.size();
-        FBox->AppendRows(lines[i], limit - rows.size(), rows);
+        AppendRows(FShape, lines[i], limit - rows.size(), rows);
         File.RowLines.insert(File.RowLines.end(), rows.size() - before, i + 1);
     }
     File.Rows.reserve(rows.size());
     for (const QString& row : rows)
         File.Rows.push_back(ToAnsi(row));
     ReadChecks(lines, File);
+    File.Lines = lines;
+    if (!File.Lines.isEmpty() && File.Lines.back().isEmpty())
+        File.Lines.removeLast();
 }
 
 TProgramFile TProgramReader::Read(const QString& Path) const {
@@ -87,6 +113,7 @@ TProgramFile TProgramReader::Read(const QString& Path) const {
     try {
         const TProgramText text = LoadProgramFile(Path);
         file.Readable = true;
+        file.LineBreaksUnified = text.Changes.LineBreaksUnified;
         SplitRows(text.Text, file);
     } catch (const Exception& error) {
         file.Refusal = error.Message();

@@ -3,12 +3,13 @@
 // program box, whose rows go to the parser; and the checks its comments ask
 // for (*state:, *tape:, *result: lines).
 #include "machine/AnsiString.h"
+#include "platform/Memo.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
-class TMemo;
 
 // One *tape: line and what its run is to give.
 struct TTapeCheck {
@@ -20,6 +21,14 @@ struct TTapeCheck {
     QString State; // the *state: line before it (or else the first one after)
 };
 
+// A comment line that looks like a check line but is not one, as "* tape:"
+// or "*State:".
+struct TLookAlike {
+    int Line = 0;
+    QString Text; // the line
+    QString Key;  // what it means: "*tape:", "*state:" or "*result:"
+};
+
 struct TProgramFile {
     QString Path;
     bool Readable = false;
@@ -29,23 +38,25 @@ struct TProgramFile {
     std::vector<AnsiString> Rows;
     std::vector<int> RowLines;
     std::vector<TTapeCheck> Tapes;
+    std::vector<TLookAlike> LookAlikes;
+    QStringList Lines;             // the file's lines
+    bool LineBreaksUnified = false; // the file ended its lines in more than one way
 };
 
-// Reads program files through a program box of the window's size and font
-// that is never shown. Needs the application object.
+// Reads program files as a program box of the window's size and font lays
+// them out. Made where widgets may be (it asks a box that is never shown
+// for its shape), it may then read on any thread.
 class TProgramReader {
 public:
     TProgramReader();
     ~TProgramReader();
-    TProgramReader(const TProgramReader&) = delete;
-    TProgramReader& operator=(const TProgramReader&) = delete;
 
     TProgramFile Read(const QString& Path) const;
     // The rows of a text (lines separated by "\n") as the box shows them.
     void SplitRows(const QString& Text, TProgramFile& File) const;
 
 private:
-    std::unique_ptr<TMemo> FBox;
+    TRowShape FShape;
 };
 
 // The cells of a tape written one symbol a character.

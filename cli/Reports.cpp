@@ -1,9 +1,7 @@
 #include "cli/Reports.h"
 
-#include "cli/ConsoleText.h"
-
-#include <QFileInfo>
-#include <algorithm>
+#include "cli/GradeFormats.h"
+#include "files/SystemFile.h"
 
 std::string JsonString(const QString& Text) {
     std::string out = "\"";
@@ -63,9 +61,58 @@ std::string XmlText(const QString& Text) {
 
 namespace {
 
-std::string Utf8(const QString& Text) {
-    return Text.toStdString();
+bool IsWide(char32_t C) {
+    return (C >= 0x1100 && C <= 0x115F) || (C >= 0x2E80 && C <= 0x303E) ||
+           (C >= 0x3041 && C <= 0x33FF) || (C >= 0x3400 && C <= 0x4DBF) ||
+           (C >= 0x4E00 && C <= 0x9FFF) || (C >= 0xA000 && C <= 0xA4CF) ||
+           (C >= 0xAC00 && C <= 0xD7A3) || (C >= 0xF900 && C <= 0xFAFF) ||
+           (C >= 0xFE30 && C <= 0xFE4F) || (C >= 0xFF00 && C <= 0xFF60) ||
+           (C >= 0xFFE0 && C <= 0xFFE6) || (C >= 0x1F300 && C <= 0x1F64F) ||
+           (C >= 0x1F900 && C <= 0x1F9FF) || (C >= 0x20000 && C <= 0x3FFFD);
 }
+
+} // namespace
+
+int DisplayWidth(const QString& Text) {
+    int width = 0;
+    for (const char32_t c : Text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
+            category == QChar::Other_Format)
+            continue;
+        width += IsWide(c) ? 2 : 1;
+    }
+    return width;
+}
+
+QString PadToWidth(const QString& Text, int Width) {
+    const int width = DisplayWidth(Text);
+    return width >= Width ? Text : Text + QString(Width - width, u' ');
+}
+
+QString Counted(long long Count, const char* One, const char* Many) {
+    return QStringLiteral("%1 %2").arg(Count).arg(QString::fromLatin1(Count == 1 ? One : Many));
+}
+
+bool NeedSeparators(const std::vector<QString>& A, const std::vector<QString>& B) {
+    for (const std::vector<QString>* cells : {&A, &B})
+        for (const QString& cell : *cells)
+            if (cell.toUcs4().size() != 1)
+                return true;
+    return false;
+}
+
+QString CellsText(const std::vector<QString>& Cells, bool Separated) {
+    QString text;
+    for (std::size_t i = 0; i < Cells.size(); ++i) {
+        if (Separated && i > 0)
+            text += u',';
+        text += Cells[i];
+    }
+    return text;
+}
+
+namespace {
 
 // A tape of hundreds of cells would push the next lines out of sight.
 QString Shortened(const QString& Tape, bool Short) {
@@ -75,154 +122,81 @@ QString Shortened(const QString& Tape, bool Short) {
     return Tape.left(Most - 4) + QStringLiteral("... (%1 characters)").arg(Tape.size());
 }
 
-// How a report's run or fault reads after its verdict.
+QString TapeShown(const QString& Tape, bool Short) {
+    return Tape.isEmpty() ? QStringLiteral("an empty tape") : Shortened(Tape, Short);
+}
+
+} // namespace
+
 QString Detail(const TTapeReport& Report, bool Short) {
-    const QString final =
-        Report.Final.isEmpty() ? QStringLiteral("an empty tape") : Shortened(Report.Final, Short);
+    const bool separated = NeedSeparators(Report.Final, Report.Expected);
+    const QString final = TapeShown(CellsText(Report.Final, separated), Short);
+    const QString steps = Counted(Report.Steps, "step", "steps");
     switch (Report.Verdict) {
     case TVerdict::Pass:
-        return QStringLiteral("%1 steps").arg(Report.Steps);
-    case TVerdict::Wrong:
-        return QStringLiteral("got %1, %2 (%3 steps)")
-            .arg(final, Shortened(Report.Message, Short), QString::number(Report.Steps));
+        return Report.Steps >= 0 ? steps : QString(); // many runs, as of random tapes
+    case TVerdict::Wrong: {
+        if (Report.Steps < 0)
+            return Report.Message; // many runs, as of random tapes: the message tells them
+        if (Report.FromTestsFile)
+            return QStringLiteral("got %1 (%2); %3").arg(final, steps, Report.Message);
+        QString text = QStringLiteral("got %1, expected %2 (%3)")
+                           .arg(final, TapeShown(CellsText(Report.Expected, separated), Short),
+                                steps);
+        // What follows "expected ..." in the message: a note on wrapping.
+        if (const qsizetype note = Report.Message.indexOf(QStringLiteral("; ")); note >= 0)
+            text += Report.Message.mid(note);
+        return text;
+    }
     case TVerdict::Overflow:
-        return QStringLiteral("Table Overflow!! after %1 steps; tape %2")
-            .arg(Report.Steps)
-            .arg(final);
+        return QStringLiteral("%1 after %2; tape %3").arg(Report.Message, steps, final);
     case TVerdict::Loops:
-        return QStringLiteral("gave up after %1 steps; tape %2").arg(Report.Steps).arg(final);
-    case TVerdict::NoTapes:
-    case TVerdict::NoResult:
-    case TVerdict::NoState:
-        return {}; // the verdict says it all
+        return QStringLiteral("the configuration of step %1 comes back at step %2")
+            .arg(Report.CycleStart)
+            .arg(Report.CycleStart + Report.CycleLength);
+    case TVerdict::StepLimit:
+        return QStringLiteral("gave up after %1; tape %2").arg(steps, final);
     default:
         return Report.Message;
     }
 }
 
-QString Where(const TTapeReport& Report) {
-    return Report.Line > 0 ? QStringLiteral("%1:%2").arg(Report.File, QString::number(Report.Line))
-                           : Report.File;
+QString ShownFile(const TTapeReport& Report) {
+    return ShownPath(Report.File);
 }
 
-class TTextWriter : public TReportWriter {
-public:
-    TTextWriter(std::FILE* Out, int Width) : FOut(Out), FWidth(Width) {}
-    void File(const std::vector<TTapeReport>& Reports) override {
-        for (const TTapeReport& report : Reports) {
-            QString line = Where(report).leftJustified(FWidth) + QStringLiteral("  ");
-            line += (report.HasTape ? (report.Tape.isEmpty() ? QStringLiteral("(empty)")
-                                                             : Shortened(report.Tape, true))
-                                    : QStringLiteral("-"))
-                        .leftJustified(12) +
-                    QStringLiteral("  ");
-            line += QString::fromLatin1(VerdictText(report.Verdict));
-            const QString detail = Detail(report, true);
-            if (!detail.isEmpty())
-                line += QStringLiteral(": ") + detail;
-            WriteText(FOut, Utf8(line) + "\n");
-        }
-        std::fflush(FOut);
+void TBatchCounts::Add(const TFileReport& File) {
+    ++Files;
+    Warnings += static_cast<int>(File.Warnings.size());
+    bool anyTape = false;
+    for (const TTapeReport& report : File.Tapes) {
+        if (!report.HasTape && !report.FromTestsFile)
+            continue;
+        anyTape = true;
+        ++Tapes;
+        ++(::Passed(report.Verdict) ? Passed : Failed);
     }
-
-private:
-    std::FILE* FOut;
-    int FWidth;
-};
-
-std::string JsonObject(const TTapeReport& Report) {
-    std::string out = "{\"file\": " + JsonString(Report.File);
-    out += ", \"tape\": " + (Report.HasTape ? JsonString(Report.Tape) : std::string("null"));
-    out += ", \"verdict\": \"" + std::string(VerdictKey(Report.Verdict)) + "\"";
-    out += ", \"steps\": " + (Report.Steps >= 0 ? std::to_string(Report.Steps) : "null");
-    out += ", \"final\": " + (Report.Steps >= 0 ? JsonString(Report.Final) : "null");
-    out += ", \"message\": " + JsonString(Report.Message);
-    out += ", \"line\": " + (Report.Line > 0 ? std::to_string(Report.Line) : "null");
-    return out + "}";
+    if (!anyTape)
+        ++NotChecked;
 }
 
-class TJsonWriter : public TReportWriter {
-public:
-    explicit TJsonWriter(std::FILE* Out) : FOut(Out) {}
-    void Begin() override { WriteText(FOut, "["); }
-    void File(const std::vector<TTapeReport>& Reports) override {
-        for (const TTapeReport& report : Reports) {
-            WriteText(FOut, FFirst ? "\n" : ",\n");
-            FFirst = false;
-            WriteText(FOut, JsonObject(report));
-        }
-        std::fflush(FOut);
-    }
-    void End() override { WriteText(FOut, FFirst ? "]\n" : "\n]\n"); }
-
-private:
-    std::FILE* FOut;
-    bool FFirst = true;
-};
-
-// One test suite a file, one test case a tape; a file with no tapes to run
-// is one failing case of its own.
-class TJunitWriter : public TReportWriter {
-public:
-    explicit TJunitWriter(std::FILE* Out) : FOut(Out) {}
-    void Begin() override {
-        WriteText(FOut, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<testsuites name=\"quintape-run\">\n");
-    }
-    void File(const std::vector<TTapeReport>& Reports) override {
-        if (Reports.empty())
-            return;
-        const int failures = static_cast<int>(
-            std::count_if(Reports.begin(), Reports.end(),
-                          [](const TTapeReport& r) { return !Passed(r.Verdict); }));
-        const std::string file = XmlText(Reports.front().File);
-        std::string out = "  <testsuite name=\"" + file + "\" tests=\"" +
-                          std::to_string(Reports.size()) + "\" failures=\"" +
-                          std::to_string(failures) + "\" errors=\"0\">\n";
-        for (const TTapeReport& report : Reports) {
-            const QString name = report.HasTape
-                                     ? QStringLiteral("tape %1").arg(Shortened(report.Tape, true))
-                                     : QStringLiteral("file");
-            out += "    <testcase classname=\"" + file + "\" name=\"" +
-                   XmlText(report.Line > 0 ? name + QStringLiteral(" (line %1)").arg(report.Line)
-                                           : name) +
-                   "\"";
-            if (Passed(report.Verdict)) {
-                out += "/>\n";
-                continue;
-            }
-            out += ">\n      <failure type=\"" + std::string(VerdictKey(report.Verdict)) +
-                   "\" message=\"" +
-                   XmlText(QString::fromLatin1(VerdictText(report.Verdict)) + QStringLiteral(": ") +
-                           Detail(report, true)) +
-                   "\"/>\n";
-            if (report.Steps >= 0)
-                out += "      <system-out>steps " + std::to_string(report.Steps) + ", final tape " +
-                       XmlText(report.Final) + "</system-out>\n";
-            out += "    </testcase>\n";
-        }
-        out += "  </testsuite>\n";
-        WriteText(FOut, out);
-        std::fflush(FOut);
-    }
-    void End() override { WriteText(FOut, "</testsuites>\n"); }
-
-private:
-    std::FILE* FOut;
-};
-
-} // namespace
-
-std::unique_ptr<TReportWriter> MakeReportWriter(TReportFormat Format, std::FILE* Out, int Width) {
+std::unique_ptr<TReportWriter> MakeReportWriter(TReportFormat Format, TReportStream& Out,
+                                                int Width) {
     switch (Format) {
     case TReportFormat::Json:
-        return std::make_unique<TJsonWriter>(Out);
+        return MakeJsonWriter(Out);
     case TReportFormat::Junit:
-        return std::make_unique<TJunitWriter>(Out);
+        return MakeJunitWriter(Out);
+    case TReportFormat::Gradescope:
+        return MakeGradescopeWriter(Out);
+    case TReportFormat::Csv:
+        return MakeCsvWriter(Out);
+    case TReportFormat::Tap:
+        return MakeTapWriter(Out);
     case TReportFormat::Text:
         break;
     }
-    return std::make_unique<TTextWriter>(Out, Width);
+    return MakeTextWriter(Out, Width);
 }
 
 std::string RunReportText(const TTapeReport& Report) {
@@ -242,6 +216,6 @@ std::string RunReportText(const TTapeReport& Report) {
     add("steps:   ", QString::number(Report.Steps));
     add("state:   ", Report.State);
     add("head:    ", QStringLiteral("cell %1").arg(Report.Head));
-    add("tape:    ", Report.Final);
+    add("tape:    ", CellsText(Report.Final, NeedSeparators(Report.Final, {})));
     return out;
 }

@@ -1,41 +1,10 @@
 #include "cli/Runs.h"
 
+#include "cli/Interrupt.h"
 #include "platform/AnsiText.h"
 
 #include <QList>
 #include <algorithm>
-
-TRunResult RunMachine(TMachine& Machine, std::int64_t MaxSteps, const TStepObserver& Observer) {
-    TRunResult result;
-    TStepTrace trace;
-    while (result.Steps < MaxSteps) {
-        if (Observer) {
-            trace.Number = result.Steps + 1;
-            trace.State = Machine.State();
-            trace.Cell = Machine.HeadPos();
-            trace.Read = ReadSymbol(Machine.Tape(trace.Cell));
-        }
-        const TStepResult step = Machine.Step();
-        if (step.Outcome == soHalt)
-            return result;
-        ++result.Steps;
-        if (Observer) {
-            trace.Written = ReadSymbol(Machine.Tape(trace.Cell));
-            trace.NewState = Machine.State();
-            trace.MovedRight = step.MovedRight;
-            trace.Outcome = step.Outcome;
-            Observer(Machine, trace);
-        }
-        if (step.Outcome == soOverflow) {
-            result.End = TRunEnd::Overflow;
-            return result;
-        }
-    }
-    // A machine with no instruction for its next step has halted all the same.
-    if (Machine.FindCommand(Machine.State(), ReadSymbol(Machine.Tape(Machine.HeadPos()))) >= 0)
-        result.End = TRunEnd::StepLimit;
-    return result;
-}
 
 namespace {
 

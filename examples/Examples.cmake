@@ -1,9 +1,10 @@
 # The example programs go into the folder "examples" beside the executable
-# (which is built into PROJECT_BINARY_DIR), both in the build tree and when
-# installed: File > Load first opens in the executable's folder, where the
-# user then finds them at once. Included by the top-level CMakeLists.txt
-# rather than added as a subdirectory, so that the folder holds nothing but
-# the programs.
+# (which is built into PROJECT_BINARY_DIR): File > Load first opens in the
+# executable's folder, where the user then finds them at once. Installed,
+# they are architecture-independent data in share/quintape/examples, and the
+# program's folder holds a link "examples" to them. Included by the
+# top-level CMakeLists.txt rather than added as a subdirectory, so that the
+# folder holds nothing but the programs.
 
 set(EXAMPLE_PROGRAMS)
 foreach(name add_one_x binary_increment counter palindrome unary_addition unary_doubling)
@@ -26,4 +27,14 @@ if(TARGET Quintape)
     add_dependencies(Quintape example_programs)
 endif()
 
-install(FILES ${EXAMPLE_PROGRAMS} DESTINATION ${QUINTAPE_INSTALL_PROGRAMDIR}/examples)
+if(NOT WIN32)
+    set(examples_install_dir ${CMAKE_INSTALL_DATADIR}/quintape/examples)
+    install(FILES ${EXAMPLE_PROGRAMS} DESTINATION ${examples_install_dir})
+    file(RELATIVE_PATH examples_from_program /prefix/${QUINTAPE_INSTALL_PROGRAMDIR}
+        /prefix/${examples_install_dir})
+    set(examples_link ${PROJECT_BINARY_DIR}/examples-link/examples)
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/examples-link)
+    file(REMOVE ${examples_link})
+    file(CREATE_LINK ${examples_from_program} ${examples_link} SYMBOLIC)
+    install(FILES ${examples_link} DESTINATION ${QUINTAPE_INSTALL_PROGRAMDIR})
+endif()

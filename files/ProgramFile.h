@@ -1,5 +1,6 @@
 #pragma once
-// Program files: the program box's text as plain text. A file is read in the
+// Program files: the program box's text as plain text, on the platform's
+// strings and files (the rules themselves are ProgramText.h's). A file is read in the
 // encoding its byte-order mark names (UTF-8, UTF-16 LE or BE); without a mark
 // it is UTF-8 when its bytes are, and CP932 otherwise. It is written back the
 // way it was read: the same encoding, mark and line breaks, so that a save
@@ -7,7 +8,7 @@
 // back as it was is refused, unless Load can say what it changed: lines that
 // end in more than one way are unified, and the second codes of characters
 // that CP932 has twice are read as their characters.
-#include "files/AnsiCodec.h"
+#include "files/ProgramText.h"
 
 #include <QString>
 #include <cstddef>
@@ -15,43 +16,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-// The largest program file that Load takes, and the most the program box
-// holds: 600 lines of short fields are a few kilobytes; this leaves room for
-// comments of any sensible length, and keeps the box from taking a file that
-// it would lay out for minutes.
-constexpr std::int64_t MaxProgramFileSize = 4 * 1024 * 1024;
-
-// The most lines, and the longest line, that the program box holds. The box
-// lays out a line without spaces in a time that grows with the square of its
-// length, and builds its document at some microseconds a line: beyond these,
-// a load, a paste or a keystroke would keep the window from answering for
-// more than a second. A program has at most 599 rows of the box, and a line
-// of 8,192 characters already wraps into more.
-constexpr qsizetype MaxProgramLines = 20000;
-constexpr qsizetype MaxProgramLineLength = 8192;
-
-enum class TLineBreak { CrLf, Lf, Cr };
-
-// How a program file is written.
-struct TFileFormat {
-    TTextEncoding Encoding = TTextEncoding::Cp932;
-    bool Mark = false; // a byte-order mark in front (always for UTF-16)
-    TLineBreak LineBreak = TLineBreak::CrLf;
-    bool operator==(const TFileFormat&) const = default;
-};
-
-// A new program's: CP932 without a mark, CR LF, as the older Windows
-// systems wrote; a file of ASCII alone is taken the same way.
-constexpr TFileFormat NewProgramFormat{};
-
-// What Load changed in reading a file, so that a save writes it otherwise
-// than it was.
-struct TLoadChanges {
-    bool LineBreaksUnified = false; // to the format's line break
-    bool SecondCodes = false;       // written back as the codes Windows writes
-    bool Any() const { return LineBreaksUnified || SecondCodes; }
-};
 
 struct TProgramText {
     QString Text; // lines separated by "\n", no mark
@@ -66,13 +30,6 @@ QString DescribeChanges(const TLoadChanges& Changes, const TFileFormat& Format);
 // Why the program box cannot hold Text (lines separated by "\n"): more
 // lines, or a longer line, than it holds; empty when it can.
 QString ProgramTextRefusal(const QString& Text);
-
-// The encoding that Bytes announce by their mark, and the mark's length in
-// bytes (0 and CP932 when there is none).
-TTextEncoding DetectEncoding(std::string_view Bytes, std::size_t& MarkLength);
-
-// The mark written in front of a file in Encoding (empty for CP932).
-std::string_view ByteOrderMark(TTextEncoding Encoding);
 
 // Every CR LF, lone CR and lone LF becomes one "\n".
 QString NormaliseLineBreaks(const QString& Text);

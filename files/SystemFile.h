@@ -5,6 +5,18 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+// A path's bytes as the system gives them, which on Unix need not be UTF-8
+// (a name from a Windows zip in Shift-JIS), held in a QString without loss:
+// each byte that is no part of a UTF-8 character becomes the lone surrogate
+// U+DC80 to U+DCFF, and PathBytes turns it back. Elsewhere plain UTF-8.
+QString PathFromBytes(std::string_view Bytes);
+std::string PathBytes(const QString& Path);
+// The path for people to read: each byte that is no UTF-8 as \xNN; on
+// Windows with backslashes only.
+QString ShownPath(const QString& Path);
 
 enum class TFileType { Regular, Directory, Device, Pipe, Socket, Other };
 

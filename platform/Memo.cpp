@@ -8,11 +8,14 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <utility>
 
@@ -51,6 +54,31 @@ QString WithPlainLineBreaks(QString Text) {
     return Text;
 }
 
+// Control held with a key (but not with AltGr, which is Control and Alt)
+// types nothing; the keypad's keys count as any other.
+bool ControlShortcut(const QKeyEvent* Event) {
+    const Qt::KeyboardModifiers modifiers = Event->modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::ControlModifier ||
+           modifiers == (Qt::ShiftModifier | Qt::ControlModifier);
+}
+
+// Whether the box inserts the key's text, as Qt's text boxes decide it:
+// printable characters, format characters (which some layouts type with
+// Control), private use characters, characters beyond the BMP (a surrogate
+// pair, which is no printable QChar), and a tab.
+bool TypesText(const QKeyEvent* Event) {
+    const QString text = Event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.front();
+    if (c.category() == QChar::Other_Format)
+        return true;
+    if (ControlShortcut(Event))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+           (c.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate()) || c == u'\t';
+}
+
 // Where a row of a line's beginning may still be cut differently from the
 // row of the whole line: breaks and glyph widths look a few characters ahead.
 constexpr qsizetype UnsettledTail = 64;
@@ -85,21 +113,26 @@ void TMemo::LayOutForReading() {
 // its end, so the rows are taken from ever longer beginnings of the line
 // until the rows wanted are settled: the cost follows the rows taken, never
 // the length of the line.
-void TMemo::AppendRows(const QString& Line, std::size_t Wanted, std::vector<QString>& Rows) const {
-    if (Line.isEmpty()) {
-        Rows.push_back(Line);
-        return;
-    }
+TRowShape TMemo::RowShape() const {
     const QTextDocument* doc = document();
-    const QTextOption option = doc->defaultTextOption();
+    TRowShape shape{doc->defaultFont(), doc->defaultTextOption(), 0};
     // As the box's own layout reckons the width of its rows.
     qreal width = viewport()->width();
     if (width <= 0)
         width = qreal(INT_MAX);
     width -= 2 * doc->documentMargin();
-    if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
-        width -= QFontMetrics(doc->defaultFont()).horizontalAdvance(QChar(0x21B5));
+    if (shape.Option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+        width -= QFontMetrics(shape.Font).horizontalAdvance(QChar(0x21B5));
+    shape.Width = width;
+    return shape;
+}
 
+void AppendRows(const TRowShape& Shape, const QString& Line, std::size_t Wanted,
+                std::vector<QString>& Rows) {
+    if (Line.isEmpty()) {
+        Rows.push_back(Line);
+        return;
+    }
     qsizetype length = std::min<qsizetype>(Line.size(), 1024);
     for (;;) {
         // Never between the two halves of a surrogate pair.
@@ -107,7 +140,7 @@ void TMemo::AppendRows(const QString& Line, std::size_t Wanted, std::vector<QStr
             ++length;
         const bool whole = length == Line.size();
         const std::vector<TRow> rows =
-            LayOutRows(whole ? Line : Line.left(length), doc->defaultFont(), option, width, Wanted);
+            LayOutRows(whole ? Line : Line.left(length), Shape.Font, Shape.Option, Shape.Width, Wanted);
         std::size_t settled = rows.size();
         if (!whole)
             while (settled > 0 &&
@@ -166,20 +199,21 @@ void TMemo::LimitFileSize(std::int64_t MaxBytes,
     FSizeOf = std::move(SizeOf);
 }
 
-// Every character takes at least a byte in a file, so a text with more
-// characters than the limit is refused without reckoning its size.
-bool TMemo::Fits(const QString& Inserted) const {
+// Every character takes at least a byte in a file, and none more than four
+// (UTF-16's line break, CR LF, is four), so only a text between the two is
+// converted to reckon its size.
+bool TMemo::Fits(qsizetype Start, qsizetype End, const QString& Inserted) const {
     if (!FSizeOf)
         return true;
-    const QTextCursor cursor = textCursor();
-    const qsizetype start = cursor.selectionStart(), end = cursor.selectionEnd();
     // The document counts one character more than its text: the last block's
     // end.
-    const qsizetype length = document()->characterCount() - 1 - (end - start) + Inserted.size();
+    const qsizetype length = document()->characterCount() - 1 - (End - Start) + Inserted.size();
     if (length > FMaxBytes)
         return false;
+    if (4 * static_cast<std::int64_t>(length) + 4 <= FMaxBytes)
+        return true;
     QString after = Text();
-    after.replace(start, end - start, Inserted);
+    after.replace(Start, End - Start, Inserted);
     return FSizeOf(after) <= FMaxBytes;
 }
 
@@ -285,10 +319,13 @@ bool TMemo::KeyKeepsLimits(const QKeyEvent* Event) const {
         }
         return LinesRefusal(start, end, QString()).isEmpty();
     }
-    const QString text = Event->text();
-    if (text.isEmpty() || !text.front().isPrint() || (Event->modifiers() & Qt::ControlModifier))
+    if (!TypesText(Event))
         return true;
-    return LinesRefusal(start, end, text).isEmpty();
+    return KeepsLimits(start, end, Event->text());
+}
+
+bool TMemo::KeepsLimits(qsizetype Start, qsizetype End, const QString& Inserted) const {
+    return LinesRefusal(Start, End, Inserted).isEmpty() && Fits(Start, End, Inserted);
 }
 
 void TMemo::keyPressEvent(QKeyEvent* Event) {
@@ -307,6 +344,16 @@ void TMemo::keyPressEvent(QKeyEvent* Event) {
         Event->accept();
         return;
     }
+    // Qt types the text of Control with a keypad key (Ctrl and the keypad's
+    // plus gives "+"): the key goes on without it, as a shortcut.
+    if ((modifiers & Qt::KeypadModifier) && ControlShortcut(Event) && !Event->text().isEmpty() &&
+        Event->text().front().category() != QChar::Other_Format) {
+        QKeyEvent textless(Event->type(), Event->key(), modifiers, QString(),
+                           Event->isAutoRepeat(), Event->count());
+        QPlainTextEdit::keyPressEvent(&textless);
+        Event->setAccepted(textless.isAccepted());
+        return;
+    }
     QPlainTextEdit::keyPressEvent(Event);
 }
 
@@ -320,7 +367,7 @@ void TMemo::inputMethodEvent(QInputMethodEvent* Event) {
             end = start + Event->replacementLength();
         }
         const QString commit = WithPlainLineBreaks(Event->commitString());
-        if (!LinesRefusal(start, end, commit).isEmpty()) {
+        if (!KeepsLimits(start, end, commit)) {
             QApplication::beep();
             QInputMethodEvent composing(Event->preeditString(), Event->attributes());
             QPlainTextEdit::inputMethodEvent(&composing);
@@ -348,7 +395,7 @@ void TMemo::insertFromMimeData(const QMimeData* Source) {
             Exception(QStringLiteral("The text cannot be inserted: %1").arg(refusal)));
         return;
     }
-    if (!Fits(text.text())) {
+    if (!Fits(cursor.selectionStart(), cursor.selectionEnd(), text.text())) {
         Application->ShowException(
             Exception(QStringLiteral("The text cannot be inserted: the program would then be "
                                      "more than %1 bytes (%2 MB) long as a file, the most a "
@@ -358,4 +405,77 @@ void TMemo::insertFromMimeData(const QMimeData* Source) {
         return;
     }
     QPlainTextEdit::insertFromMimeData(&text);
+}
+
+void TMemo::MarkCharacters(std::function<bool(char32_t)> IsMarked) {
+    FMarked = std::move(IsMarked);
+    viewport()->update();
+}
+
+void TMemo::paintEvent(QPaintEvent* Event) {
+    QPlainTextEdit::paintEvent(Event);
+    if (!FMarked)
+        return;
+    QPainter painter(viewport());
+    PaintMarks(painter, Event->rect());
+}
+
+namespace {
+
+// The mark of one character whose glyph spans Cell (its width may be none).
+void PaintMark(QPainter& Painter, char32_t Code, const QRectF& Cell) {
+    const qreal left = Cell.left(), right = Cell.right(), bottom = Cell.bottom() - 1;
+    if (Code == U'\t') {
+        const qreal middle = Cell.center().y();
+        Painter.drawLine(QPointF(left + 1, middle), QPointF(right - 2, middle));
+        Painter.drawLine(QPointF(right - 5, middle - 3), QPointF(right - 2, middle));
+        Painter.drawLine(QPointF(right - 5, middle + 3), QPointF(right - 2, middle));
+    } else if (Cell.width() < 2) {
+        // Between its neighbours, over the whole row, with a foot.
+        Painter.drawLine(QPointF(left, Cell.top() + 1), QPointF(left, bottom));
+        Painter.drawLine(QPointF(left - 2, bottom), QPointF(left + 2, bottom));
+    } else if (QChar::isSpace(Code)) {
+        Painter.drawPolyline(QPolygonF({QPointF(left + 1, bottom - 3), QPointF(left + 1, bottom),
+                                        QPointF(right - 1, bottom), QPointF(right - 1, bottom - 3)}));
+    } else {
+        Painter.drawRect(Cell.adjusted(0.5, 1.5, -0.5, -1.5));
+    }
+}
+
+} // namespace
+
+// Where the box's own paint put each character: the block's place in the
+// view, its layout's position and the character's place on its row.
+void TMemo::PaintMarks(QPainter& Painter, const QRect& Area) {
+    Painter.setPen(QPen(QColor(0xD0, 0x10, 0x10), 1));
+    const QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF bounds = blockBoundingGeometry(block).translated(offset);
+        if (bounds.top() > Area.bottom())
+            break;
+        if (!block.isVisible() || bounds.bottom() < Area.top())
+            continue;
+        const QTextLayout* layout = block.layout();
+        const QPointF origin = bounds.topLeft() + layout->position();
+        const QString text = block.text();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t code = text[i].unicode();
+            qsizetype length = 1;
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                length = 2;
+            }
+            if (FMarked(code)) {
+                const QTextLine row = layout->lineForTextPosition(static_cast<int>(i));
+                if (row.isValid()) {
+                    const qreal x1 = row.cursorToX(static_cast<int>(i));
+                    const qreal x2 = row.cursorToX(static_cast<int>(i + length));
+                    PaintMark(Painter, code,
+                              QRectF(origin.x() + std::min(x1, x2), origin.y() + row.y(),
+                                     std::abs(x2 - x1), row.height()));
+                }
+            }
+            i += length - 1;
+        }
+    }
 }

@@ -7,8 +7,9 @@ namespace {
 
 // The window has a fixed client size: a long text (a deep folder's path) is
 // cut to the bar's width in its middle, keeping the folder's start and the
-// file's name, instead of widening the window. The whole text stays the
-// label's text, for the tooltip and for screen readers.
+// file's name, instead of widening the window. A note after it (what Load
+// changed) is kept whole: the text before it is cut first. The whole text
+// stays the label's text, for the tooltip and for screen readers.
 class TElidedLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -16,14 +17,33 @@ public:
     QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
+    void SetKeptLength(qsizetype Length) { FKept = Length; }
+
+    QString Shown() const {
+        const QFontMetrics metrics = fontMetrics();
+        const int width = Area().width();
+        const QString kept = text().right(FKept);
+        const int keptWidth = metrics.horizontalAdvance(kept);
+        if (keptWidth >= width)
+            return metrics.elidedText(text(), Qt::ElideMiddle, width);
+        return metrics.elidedText(text().chopped(kept.size()), Qt::ElideMiddle,
+                                  width - keptWidth) +
+               kept;
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
         painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+        painter.drawText(Area(), Qt::AlignLeft | Qt::AlignVCenter, Shown());
     }
+
+private:
+    QRect Area() const {
+        return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    }
+
+    qsizetype FKept = 0;
 };
 
 } // namespace
@@ -37,7 +57,12 @@ QString TStatusBar::SimpleText() const {
     return FText->text();
 }
 
-void TStatusBar::SetSimpleText(const QString& Text) {
-    FText->setText(Text);
-    FText->setToolTip(Text);
+QString TStatusBar::ShownText() const {
+    return static_cast<const TElidedLabel*>(FText)->Shown();
+}
+
+void TStatusBar::SetSimpleText(const QString& Text, const QString& Note) {
+    static_cast<TElidedLabel*>(FText)->SetKeptLength(Note.size());
+    FText->setText(Text + Note);
+    FText->setToolTip(Text + Note);
 }

@@ -10,11 +10,17 @@ on whole pixels and the dot's edge smoothed. The 16-pixel icon has no room
 for the name and shows five cells.
 
 Writes ui/resources/quintape.xpm (32 pixels, the windows' own icon) and
-ui/resources/icons/quintape-<size>.png (the desktop's icon theme).
+ui/resources/icons/quintape-<size>.png (the desktop's icon theme), then has
+ImageMagick's convert (Debian package imagemagick) put the six PNGs into
+ui/resources/quintape.ico, the icon of the Windows programs: 16 to 128
+pixels as 32-bit bitmaps, 256 as PNG. Debian 12's ImageMagick 6.9.11 gives
+the committed file byte for byte; without convert the .ico is left as it is.
 
 Run from anywhere: python3 tools/make_icon.py
 """
+import shutil
 import struct
+import subprocess
 import zlib
 from pathlib import Path
 
@@ -162,6 +168,16 @@ def main():
         else:
             rows = draw_rgb(layout, 4)
         write_png(rows, out / "icons" / f"quintape-{size}.png")
+    write_ico(out)
+
+
+def write_ico(out):
+    convert = shutil.which("convert")
+    if convert is None:
+        print("make_icon.py: ImageMagick's convert is missing; quintape.ico is unchanged")
+        return
+    pngs = [str(out / "icons" / f"quintape-{size}.png") for size in SIZES]
+    subprocess.run([convert, *pngs, str(out / "quintape.ico")], check=True)
 
 
 if __name__ == "__main__":

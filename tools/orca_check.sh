@@ -5,7 +5,12 @@
 # keyboard, and keeps Orca's debug log, whose "SPEECH OUTPUT" lines are what
 # Orca said.
 #
-# Usage: tools/orca_check.sh QUINTAPE LOGFILE
+# Usage: tools/orca_check.sh [--overflow start|tape|program] QUINTAPE LOGFILE
+#
+# With --overflow, the run is instead ten overflows at Set > Timer 1 (the
+# program q0 B 1 q0 R on a blank tape, 599 steps each), with the focus on
+# Start, on the tape picture or in the program box, and the script counts how
+# many of their ends Orca spoke.
 #
 # First the menus by keyboard: F10, Right, Left, Esc, Esc. Then a run: the
 # binary counter of examples/counter.txt, Set > Table with state r and the
@@ -17,14 +22,20 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/ensure_packages.sh"
 
-[ $# -eq 2 ] || { sed -n '/^# Usage:/p' "$0" | sed 's/^# //' >&2; exit 2; }
+overflow=""
+if [ "${1:-}" = --overflow ]; then
+    overflow="${2:-}"
+    case "$overflow" in start | tape | program) ;; *) overflow=bad ;; esac
+    shift 2 || true
+fi
+[ $# -eq 2 ] && [ "$overflow" != bad ] || { sed -n '/^# Usage:/p' "$0" | sed 's/^# //' >&2; exit 2; }
 quintape="$(realpath "$1")"
 log="$(realpath -m "$2")"
 ensure_packages xvfb xdotool dbus at-spi2-core orca speech-dispatcher \
     speech-dispatcher-espeak-ng python3-pyatspi || exit 1
 
 if [ "${ORCA_CHECK_INSIDE:-}" != 1 ]; then
-    ORCA_CHECK_INSIDE=1 exec dbus-run-session -- "$0" "$@"
+    ORCA_CHECK_INSIDE=1 exec dbus-run-session -- "$0" ${overflow:+--overflow "$overflow"} "$@"
 fi
 
 work="$(mktemp -d)"
@@ -83,6 +94,48 @@ xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --syn
 sleep 2
 
 key() { xdotool key --clearmodifiers "$@"; sleep 0.6; }
+
+# Ten overflows at Set > Timer 1, the focus where $overflow says.
+overflow_runs() {
+    xdotool type --delay 10 "q0 B 1 q0 R"
+    key alt+s
+    key t
+    key t
+    key Return
+    key ctrl+a
+    xdotool type --delay 20 "1"
+    key Return
+    case "$overflow" in
+    start) key Tab ;;
+    tape) key Tab Tab Tab ;;
+    esac
+    for _ in $(seq 10); do
+        # Set > Table: state q0, a blank tape; the focus comes back.
+        key alt+s
+        key t
+        key Return
+        key ctrl+a
+        xdotool type --delay 10 "q0"
+        key Return
+        case "$overflow" in
+        start) xdotool key space ;;
+        tape) xdotool key --delay 40 shift+Tab shift+Tab space Tab Tab ;;
+        program) xdotool key --delay 40 Tab space shift+Tab ;;
+        esac
+        sleep 5
+        key Return # the "Table Overflow!!" box
+    done
+}
+if [ -n "$overflow" ]; then
+    overflow_runs
+    sleep 2
+    cleanup
+    trap - EXIT
+    spoken=$(grep -a "SPEECH OUTPUT" "$log" | grep -c "ran off the right end" || true)
+    echo "Ends of an overflow spoken: $spoken of 10 (focus: $overflow)"
+    grep -a "SPEECH OUTPUT" "$log" | grep -a "overflow" | tail -12 || true
+    exit 0
+fi
 # The menus: F10, Right to Set, Left back to File, Esc, Esc.
 for k in F10 Right Left Escape Escape; do key "$k"; done
 # The program box has the focus: the binary counter of the examples.

@@ -57,3 +57,11 @@ QRect TTapeTable::CellArea(TTableCell Cell) const {
     const TRect r = CellRect({Cell.Column, Cell.Row});
     return {r.Left, r.Top, r.Width(), r.Height()};
 }
+
+// Down to the floor of the marker that stands under the head's cell, and its
+// line.
+QRect TTapeTable::CellReach(TTableCell Cell) const {
+    const QRect cell = CellArea(Cell);
+    const int floor = MarkerOutline({Cell.Column, Cell.Row})[0].Y;
+    return {cell.left(), cell.top(), cell.width(), floor - cell.top() + 2};
+}

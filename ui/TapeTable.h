@@ -3,7 +3,7 @@
 // per tape cell with its symbol, the head's cell marked, and the state and the
 // head's place in the description; busy while the machine runs.
 #include "platform/Image.h"
-#include "platform/PictureTable.h"
+#include "access/PictureTable.h"
 #include "platform/Timer.h"
 #include "view/ShownTape.h"
 
@@ -20,6 +20,7 @@ public:
     QString Description() const override;
     bool Busy() const override;
     QRect CellArea(TTableCell Cell) const override;
+    QRect CellReach(TTableCell Cell) const override;
 
 private:
     const TShownTape& FShown;

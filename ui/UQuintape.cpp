@@ -3,11 +3,14 @@
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
 #include "platform/Folders.h"
-#include "platform/MenuKeys.h"
+#include "access/MenuKeys.h"
+#include "access/PacedValue.h"
+#include "machine/UnusualCharacters.h"
 #include "platform/SysUtils.h"
 #include "ui/MainWindowShapes.h"
 #include "view/TapePicture.h"
 
+#include <QScrollBar>
 #include <QTimer>
 
 TForm1* Form1 = nullptr;
@@ -52,6 +55,9 @@ void TForm1::CreateControls() {
     Memo1->LimitFileSize(MaxProgramFileSize,
                          [this](const QString& Text) { return SavedSize(Text, ProgramFormat); });
     Memo1->LimitLines(MaxProgramLines, MaxProgramLineLength);
+    // The machine compares fields byte for byte: what looks like a space or
+    // like nothing must show.
+    Memo1->MarkCharacters(IsUnusualCharacter);
 
     Label1 = new TLabel(QStringLiteral("Program"), client);
     Label1->setGeometry(24, 8, 42, 12);
@@ -66,6 +72,9 @@ void TForm1::CreateControls() {
     ScrollBox1->setGeometry(176, 0, TapeViewWidth, TapeViewHeight);
     ScrollBox1->setFocusPolicy(Qt::NoFocus);
     ScrollBox1->setAccessibleName(QStringLiteral("Tape view"));
+    // A run scrolls the view up to a thousand times a second; readers hear
+    // of the bar as often as of the picture.
+    PaceValueEvents(ScrollBox1->verticalScrollBar(), TPictureTable::PaceMs);
 
     Image1 = new TImage(ScrollBox1->Content());
     Image1->SetBounds(8, -8, 289, 233);
@@ -85,6 +94,7 @@ void TForm1::CreateControls() {
     StatusBar1 = new TStatusBar(this);
     SetStatusBar(StatusBar1, 19);
     RunEnd = new TAnnouncement(StatusBar1);
+    TapeTable->SpeakAgainBy([this](const QString& Cell) { RunEnd->Announce(Cell); });
 
     Button2 = new TButton(QStringLiteral("Stop"), client);
     Button2->setGeometry(32, 344, 75, 25);
@@ -203,12 +213,12 @@ void TForm1::ShowStep(bool MovedRight) {
 
 // Told from what the picture shows, as the table tells it: after an overflow
 // that is the step before the overflowing one, which is not counted.
-void TForm1::EndRun(const QString& How) {
+void TForm1::EndRun(const QString& How, const QString& Where) {
     TapeTable->Settled();
-    const int head = ShownTape.Head() + 1;
-    RunEnd->Announce(QStringLiteral("%1 in state %2, head on cell %3, %4 %5")
-                         .arg(How, FromAnsi(ShownTape.State()))
-                         .arg(head)
+    const QString where =
+        Where.isEmpty() ? QStringLiteral("head on cell %1").arg(ShownTape.Head() + 1) : Where;
+    RunEnd->Announce(QStringLiteral("%1 in state %2, %3, %4 %5")
+                         .arg(How, FromAnsi(ShownTape.State()), where)
                          .arg(RunSteps)
                          .arg(RunSteps == 1 ? QStringLiteral("step") : QStringLiteral("steps")));
 }

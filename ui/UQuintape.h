@@ -2,13 +2,13 @@
 // The main window: the program box, Start and Stop, the tape view, the
 // status bar and the menu. It owns the machine and the program file name.
 #include "machine/Machine.h"
-#include "platform/Announcement.h"
+#include "access/Announcement.h"
 #include "platform/Dialogs.h"
 #include "platform/Events.h"
 #include "platform/Forms.h"
 #include "platform/Image.h"
 #include "platform/Memo.h"
-#include "platform/PictureTable.h"
+#include "access/PictureTable.h"
 #include "files/ProgramFile.h"
 #include "platform/ScrollBox.h"
 #include "platform/StatusBar.h"
@@ -81,14 +81,17 @@ private:
     TPictureTable* TapeTable = nullptr; // Image1 as screen readers read it
     TAnnouncement* RunEnd = nullptr;    // tells screen readers how a run ended
     int RunSteps = 0;                   // steps shown since Start
+    QString ShownWarning;               // what Start found, as the status bar shows it
 
     void SetFileName(const QString& Path);
     bool ConfirmSave(); // false when the command that asked must stop
     void DrawStepPicture(); // the machine as it is, onto Image2 off screen
     void ShowStep(bool MovedRight);
     // The run has ended (How: "Halted", "Stopped", ...): readers hear it
-    // once, with where the picture leaves the machine.
-    void EndRun(const QString& How);
+    // once, with where the picture leaves the machine (Where, when the head's
+    // cell does not say it).
+    void EndRun(const QString& How, const QString& Where = QString());
+    void ShowStartWarning(const QString& Warning);
     // Stop, Set > Table and Set > Timer: a run going on ends as How says.
     void StopRun(const QString& How);
 

@@ -1,6 +1,7 @@
 // The dialog commands: Set > Table, Help > Usage and Help > Version.
 #include "ui/UQuintape.h"
 
+#include "machine/Run.h"
 #include "platform/AnsiText.h"
 #include "ui/UTable.h"
 #include "ui/UUsage.h"
@@ -21,7 +22,7 @@ void TForm1::Table1Click(TObject*) {
     for (const QString& row : Form2->Memo1->Lines(TMachine::MaxCells))
         cells.push_back(ToAnsi(row));
     if (!Machine.ResetTape(state, cells)) {
-        ShowMessage(QStringLiteral("Table Overflow!!"));
+        ShowMessage(QString::fromLatin1(TableOverflowText));
         return;
     }
     RedrawTape = true;

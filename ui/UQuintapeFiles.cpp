@@ -5,19 +5,14 @@
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
 #include "files/ProgramFile.h"
+#include "files/SystemFile.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
 
 const QString OpenedSuffix = QStringLiteral("を開きました");
 const QString SavedSuffix = QStringLiteral("を保存しました");
-
-// The path in the status bar, with the separators the system names paths with.
-QString ShownPath(const QString& Path) {
-    return QDir::toNativeSeparators(Path);
-}
 
 } // namespace
 
@@ -61,6 +56,7 @@ void TForm1::New1Click(TObject*) {
     FilePath.clear();
     FileName = NewProgramName;
     ProgramFormat = NewProgramFormat;
+    StatusBar1->SetSimpleText(QString()); // it named the file the program had
 }
 
 void TForm1::Load1Click(TObject*) {
@@ -74,14 +70,14 @@ void TForm1::Load1Click(TObject*) {
         Memo1->SetText(file.Text);
     ProgramFormat = file.Format;
     SetFileName(path);
-    QString status = ShownPath(FilePath) + OpenedSuffix;
     // What Load changed differs from the file, so the save question keeps
     // the original until the user chooses to save.
+    QString note;
     if (file.Changes.Any()) {
         Memo1->SetModified(true);
-        status += QStringLiteral(" (%1)").arg(DescribeChanges(file.Changes, file.Format));
+        note = QStringLiteral(" (%1)").arg(DescribeChanges(file.Changes, file.Format));
     }
-    StatusBar1->SetSimpleText(status);
+    StatusBar1->SetSimpleText(ShownPath(FilePath) + OpenedSuffix, note);
 }
 
 void TForm1::Save1Click(TObject* Sender) {

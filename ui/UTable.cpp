@@ -2,6 +2,7 @@
 
 #include "files/ProgramFile.h"
 #include "machine/Machine.h"
+#include "machine/UnusualCharacters.h"
 
 TForm2* Form2 = nullptr;
 
@@ -33,11 +34,14 @@ TForm2::TForm2() {
     Memo1->setGeometry(34, 80, 57, 217);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A paste that no tape could ever hold would only freeze the box.
-    Memo1->LimitRows(TMachine::MaxCells - 1,
+    Memo1->LimitRows(TMachine::MaxTapeCells,
                      QStringLiteral("the tape box would then have more than %1 lines, and a "
                                     "tape holds at most %1 cells")
-                         .arg(TMachine::MaxCells - 1));
+                         .arg(TMachine::MaxTapeCells));
     Memo1->LimitLines(MaxProgramLines, MaxProgramLineLength);
+    // Each row is a cell: a plain space in it is part of the symbol, and the
+    // tape picture does not show it either.
+    Memo1->MarkCharacters([](char32_t Code) { return Code == U' ' || IsUnusualCharacter(Code); });
     // A state is an instruction's field, which is shorter than a row of the
     // program box: a longer one could never match.
     LimitLength(Edit1, MaxEditLength,

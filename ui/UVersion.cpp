@@ -2,8 +2,9 @@
 
 TForm4* Form4 = nullptr;
 
+// QUINTAPE_VERSION is the project's version, from the top CMakeLists.txt.
 TForm4::TForm4() {
-    setWindowTitle(QStringLiteral("Quintape Version 1.0"));
+    setWindowTitle(QStringLiteral("Quintape Version " QUINTAPE_VERSION));
     setFont(LayoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
     SetClientSize(360, 144);
     setFixedSize(size());
@@ -15,7 +16,7 @@ TForm4::TForm4() {
     Panel1 = new TPanel(this);
     Panel1->setGeometry(8, 8, 345, 89);
 
-    Label1 = new TLabel(QStringLiteral("Quintape Version 1.0"), Panel1);
+    Label1 = new TLabel(QStringLiteral("Quintape Version " QUINTAPE_VERSION), Panel1);
     Label1->setGeometry(56, 24, 269, 24);
     Label1->setFont(LayoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 24));
 

@@ -38,7 +38,10 @@ TEST(CheckExamplesTest, EveryTapeOfEveryExamplePasses) {
         tapes += static_cast<int>(file.Tapes.size());
     }
     EXPECT_GE(tapes, 6);
-    EXPECT_EQ(CountOf(run.Out, "\n"), tapes) << run.Out;
+    EXPECT_EQ(CountOf(run.Out, "\n"), tapes + 1) << run.Out; // and the counts
+    EXPECT_NE(run.Out.find(QStringLiteral("%1 tapes: %1 passed, 0 failed\n").arg(tapes).toStdString()),
+              std::string::npos)
+        << run.Out;
     EXPECT_EQ(CountOf(run.Out, "  pass: "), tapes) << run.Out;
 }
 
@@ -77,6 +80,14 @@ std::vector<TStudentFile> StudentFiles() {
         {"d_loops.txt",
          Head + "a 1 1 a R\na B B a L\n",
          {TVerdict::Loops},
+         "loops forever: the configuration of step 1 comes back at step 3"},
+        // A counter that counts on for ever without coming back: only the
+        // step limit ends it.
+        {"da_counts_on.txt",
+         "*state: back\n*tape: S\n*result: S1\n" + std::string("inc 1 0 inc R\ninc 0 1 back L\n"
+                                                                  "inc B 1 back L\nback 0 0 back L\n"
+                                                                  "back 1 1 back L\nback S S inc R\n"),
+         {TVerdict::StepLimit},
          "did not halt within 5000 steps"},
         {"e_parse.txt", Head + "a 1 1 a R\na B 1 h\n", {TVerdict::ParseError}, "Error in Line 5"},
         {"f_wraps.txt",
@@ -132,7 +143,7 @@ TEST_F(StudentFilesTest, EachFileGetsItsVerdict) {
     for (const TStudentFile& file : StudentFiles()) {
         SCOPED_TRACE(file.Name);
         const std::vector<TTapeReport> reports =
-            CheckFile(reader.Read(Folder.PathOf(file.Name)), 5000);
+            CheckFile(reader.Read(Folder.PathOf(file.Name)), 5000).Tapes;
         ASSERT_EQ(reports.size(), file.Verdicts.size());
         for (std::size_t i = 0; i < reports.size(); ++i)
             EXPECT_EQ(VerdictKey(reports[i].Verdict), std::string(VerdictKey(file.Verdicts[i])))
@@ -144,16 +155,17 @@ TEST_F(StudentFilesTest, EachFileGetsItsVerdict) {
 
 TEST_F(StudentFilesTest, WhatCameOutIsTold) {
     const TProgramReader reader;
-    const auto wrong = CheckFile(reader.Read(Folder.PathOf("b_wrong.txt")), 5000);
-    EXPECT_EQ(wrong.at(0).Final, "111");
+    const auto wrong = CheckFile(reader.Read(Folder.PathOf("b_wrong.txt")), 5000).Tapes;
+    EXPECT_EQ(wrong.at(0).Final, (std::vector<QString>{"1", "1", "1"}));
+    EXPECT_EQ(wrong.at(0).Expected, (std::vector<QString>{"1", "1", "1", "1"}));
     EXPECT_EQ(wrong.at(0).Steps, 3);
     EXPECT_EQ(wrong.at(0).Line, 2); // the *tape: line
-    const auto faulty = CheckFile(reader.Read(Folder.PathOf("e_parse.txt")), 5000);
+    const auto faulty = CheckFile(reader.Read(Folder.PathOf("e_parse.txt")), 5000).Tapes;
     EXPECT_EQ(faulty.at(0).Line, 5);
     EXPECT_EQ(faulty.at(0).Steps, -1);
     // Row 2 of the box is the second half of line 1, so the rows that follow
     // are one further on than the file's lines.
-    const auto wraps = CheckFile(reader.Read(Folder.PathOf("f_wraps.txt")), 5000);
+    const auto wraps = CheckFile(reader.Read(Folder.PathOf("f_wraps.txt")), 5000).Tapes;
     EXPECT_TRUE(wraps.at(0).Message.startsWith("Error in Line 2 ("))
         << wraps.at(0).Message.toStdString();
     EXPECT_EQ(wraps.at(0).Line, 1);
@@ -166,7 +178,7 @@ TEST_F(StudentFilesTest, TheFolderIsCheckedToTheEnd) {
     EXPECT_EQ(run.Status, ExitFailed) << run.Err;
     std::size_t at = 0;
     for (const char* name :
-         {"a_pass.txt", "b_wrong.txt", "c_overflow.txt", "d_loops.txt", "e_parse.txt",
+         {"a_pass.txt", "b_wrong.txt", "c_overflow.txt", "d_loops.txt", "da_counts_on.txt", "e_parse.txt",
           "f_wraps.txt", "g_broken_utf8.txt", "h_no_tapes.txt", "i_no_result.txt",
           "j_long_tape.txt", "k_601_lines.txt", "l_empty.txt", "m_binary.txt", "n_no_state.txt",
           "o_one_long_line.txt", "p_pipe.txt"}) {
@@ -234,7 +246,15 @@ INSTANTIATE_TEST_SUITE_P(
         TStatusCase{"Help", {"--help"}, 0, ""}, TStatusCase{"Version", {"--version"}, 0, ""},
         TStatusCase{"UnknownOption", {"--colour", "@"}, 2, "unknown option --colour"},
         TStatusCase{"NoFile", {}, 2, "no program file given"},
-        TStatusCase{"NoSuchFile", {"%nothing.txt"}, 2, "nothing.txt: no such file or folder"},
+        // A missing path is a verdict of its own, in the report.
+        TStatusCase{"NoSuchFile", {"%nothing.txt"}, 1, ""},
+        TStatusCase{"PassAfterAFailureStillFails", {"%b_wrong.txt", "%a_pass.txt"}, 1, ""},
+        TStatusCase{"PassAfterAMissingFileStillFails", {"%nothing.txt", "%a_pass.txt"}, 1, ""},
+        TStatusCase{"PictureIntoAMissingFolder",
+                    {"--state", "a", "--picture", "%no/such/x.png", "%a_pass.txt"},
+                    3,
+                    "no/such/x.png: cannot write into the folder"},
+
         TStatusCase{"TapeWithoutState", {"--tape", "11", "%a_pass.txt"}, 2, "need --state"},
         TStatusCase{"PictureOfACheck", {"--picture", "x.png", "@"}, 2, "--picture"},
         TStatusCase{"TwoFilesForARun",

@@ -183,7 +183,10 @@ TEST_F(PeerCasesTest, TheCommandAgreesWithTheReferenceAndTheWindow) {
                 << report["message"].toString().toStdString() << " / " << windowMessage;
         } else if (!cellTexts.join(QString()).contains(u',')) {
             EXPECT_EQ(report["steps"].toInteger(), run.Steps);
-            EXPECT_EQ(report["final"].toString(), TapeText(*machine));
+            QStringList finalCells;
+            for (const QJsonValue& cell : report["final"].toArray())
+                finalCells << cell.toString();
+            EXPECT_EQ(finalCells.join(QString()), ResultText(*machine));
         }
     }
 }

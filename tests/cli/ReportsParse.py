@@ -30,7 +30,9 @@ def run(*arguments):
 examples_run = run(examples)
 check(examples_run.returncode == 0, f"examples exit {examples_run.returncode}: {examples_run.stderr}")
 lines = examples_run.stdout.decode().splitlines()
-check(lines and all("  pass: " in line for line in lines), f"examples: {lines}")
+check(len(lines) > 1 and all("  pass: " in line for line in lines[:-1]), f"examples: {lines}")
+check(lines and lines[-1].endswith(f"{len(lines) - 1} tapes: {len(lines) - 1} passed, 0 failed"),
+      f"examples, the counts: {lines}")
 check(examples_run.stderr == b"", f"progress or errors on a pipe: {examples_run.stderr}")
 
 with tempfile.TemporaryDirectory() as folder:
@@ -56,8 +58,9 @@ with tempfile.TemporaryDirectory() as folder:
         for o in objects:
             check({"file", "tape", "verdict", "steps", "final", "message"} <= o.keys(), f"keys: {o}")
         check(by_file["pass.txt"]["verdict"] == "pass", "pass.txt")
-        check(by_file["pass.txt"]["steps"] == 3 and by_file["pass.txt"]["final"] == "111", "pass run")
-        check(by_file["wrong.txt"]["verdict"] == "wrong" and by_file["wrong.txt"]["final"] == "11",
+        check(by_file["pass.txt"]["steps"] == 3 and by_file["pass.txt"]["final"] == ["1", "1", "1"], "pass run")
+        check(by_file["wrong.txt"]["verdict"] == "wrong" and by_file["wrong.txt"]["final"] == ["1", "1"]
+              and by_file["wrong.txt"]["expected"] == ["1"],
               "wrong.txt")
         check(by_file["marks.txt"]["tape"] == "\"<&>'\x01", f"marks: {by_file['marks.txt']}")
         check(by_file["broken.txt"]["verdict"] == "unreadable"
@@ -71,8 +74,10 @@ with tempfile.TemporaryDirectory() as folder:
         root = ET.fromstring(junit.stdout)
         cases = root.findall("./testsuite/testcase")
         check(len(root.findall("testsuite")) == 4 and len(cases) == 4, "junit suites and cases")
+        # A wrong result is a failure; a file that cannot be read, an error.
         failed = [c for c in cases if c.find("failure") is not None]
-        check(len(failed) == 3, f"junit failures: {len(failed)}")
+        errors = [c for c in cases if c.find("error") is not None]
+        check(len(failed) == 2 and len(errors) == 1, f"junit failures: {len(failed)} {len(errors)}")
     except ET.ParseError as error:
         failures.append(f"junit does not parse: {error}: {junit.stdout!r}")
 
@@ -80,7 +85,7 @@ with tempfile.TemporaryDirectory() as folder:
     check(single.returncode == 0, f"run exit {single.returncode}")
     try:
         [o] = json.loads(single.stdout)
-        check(o["verdict"] == "halt" and o["steps"] == 3 and o["final"] == "111", f"run: {o}")
+        check(o["verdict"] == "halt" and o["steps"] == 3 and o["final"] == ["1", "1", "1"], f"run: {o}")
     except ValueError as error:
         failures.append(f"run json: {error}")
 

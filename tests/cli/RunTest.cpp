@@ -62,14 +62,31 @@ TEST_F(RunOutputTest, PercentSignsInStatesAndSymbols) {
 
 // A trace with a step limit prints that many steps and says it stopped.
 TEST_F(RunOutputTest, TraceStopsAtTheStepLimit) {
-    WriteBytes(Program, "a 1 1 a R\na B B a L\n");
+    WriteBytes(Program, "a 1 1 a R\na B 1 a R\n");
     const TCommandRun run =
         RunQuintapeRun({"--trace", "--max-steps", "4", "--state", "a", "--tape", "1", Program});
     EXPECT_EQ(run.Status, ExitFailed);
-    EXPECT_NE(run.Out.find("     4  a  cell 1"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("     4  a  cell 3"), std::string::npos) << run.Out;
     EXPECT_EQ(run.Out.find("     5  "), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("stopped: the step limit of 4 steps\n"), std::string::npos);
     EXPECT_NE(run.Out.find("outcome: did not halt within 4 steps\n"), std::string::npos);
+}
+
+// A machine that comes back to where it was is stopped there, with the
+// steps of the loop, also in JSON.
+TEST_F(RunOutputTest, ALoopIsToldWithItsCycle) {
+    WriteBytes(Program, "a 1 1 a R\na B B a L\n");
+    const TCommandRun text = RunQuintapeRun({"--state", "a", "--tape", "1", Program});
+    EXPECT_EQ(text.Status, ExitFailed);
+    EXPECT_NE(text.Out.find("outcome: loops forever: the configuration of step 0 comes back at "
+                            "step 2\n"),
+              std::string::npos)
+        << text.Out;
+    const TCommandRun json =
+        RunQuintapeRun({"--format", "json", "--state", "a", "--tape", "1", Program});
+    EXPECT_NE(json.Out.find("\"verdict\": \"loops\""), std::string::npos) << json.Out;
+    EXPECT_NE(json.Out.find("\"cycle_start\": 0, \"cycle_length\": 2"), std::string::npos)
+        << json.Out;
 }
 
 // The tape as set, then a frame for every step that went on, or for every
@@ -85,6 +102,22 @@ TEST_F(RunOutputTest, AnimationFrames) {
         EXPECT_EQ(reader.imageCount(), frames) << "every " << every;
         EXPECT_EQ(reader.size(), QSize(389, 70));
     }
+}
+
+// A run that never halts gives an animation of at most --max-frames
+// frames, the last one its last step's, and says where it stopped.
+TEST_F(RunOutputTest, AnimationFramesAreLimited) {
+    WriteBytes(Program, "a 1 1 a R\na B B a L\n");
+    const QString gif = Folder.PathOf("loop.gif");
+    const TCommandRun run = RunQuintapeRun({"--state", "a", "--tape", "1", "--max-steps", "50",
+                                            "--max-frames", "3", "--animation", gif, Program});
+    EXPECT_EQ(run.Status, ExitFailed);
+    QImageReader reader(gif);
+    ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+    EXPECT_EQ(reader.imageCount(), 3);
+    EXPECT_NE(run.Err.find("loop.gif: the animation reached its limit of 3 frames at step 2"),
+              std::string::npos)
+        << run.Err;
 }
 
 } // namespace

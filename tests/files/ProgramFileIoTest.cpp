@@ -7,9 +7,14 @@
 #include "tests/support/TestFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <string>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -17,6 +22,16 @@ class ProgramFileIoTest : public testing::Test, public TTestFolder {
 protected:
     void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
 };
+
+// A second name for the file at Path (a hard link).
+void LinkSecondName(const QString& Path, const QString& Second) {
+#ifdef _WIN32
+    GTEST_SKIP() << "hard links are not made here on Windows";
+#else
+    ASSERT_EQ(link(QFile::encodeName(Path).constData(), QFile::encodeName(Second).constData()),
+              0);
+#endif
+}
 
 template <typename TError, typename TAction> QString MessageOf(TAction Action) {
     try {
@@ -233,19 +248,29 @@ TEST_F(ProgramFileIoTest, ErrorNamesTheFullPathOfARelativeOne) {
 // A write that fails half-way (here: the file size limit, which binds root
 // as well as anyone) raises the error with the system's reason and leaves the
 // old file whole. Sizes below and above the file's own buffer.
-class HalfWayFailureTest : public ProgramFileIoTest, public testing::WithParamInterface<int> {};
+// A file with a second name is written in place, and fails the same way,
+// both names keeping the old contents.
+struct THalfWayCase {
+    int Chars;
+    bool SecondLink;
+};
+
+class HalfWayFailureTest : public ProgramFileIoTest,
+                           public testing::WithParamInterface<THalfWayCase> {};
 
 TEST_P(HalfWayFailureTest, LeavesTheOldFileWhole) {
     SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const QString path = PathOf("a.txt");
     const std::string old = "q0 1 X q1 R\r\nq1 B B q2 L";
     WriteBytes(path, old);
+    if (GetParam().SecondLink)
+        ASSERT_NO_FATAL_FAILURE(LinkSecondName(path, PathOf("b.txt")));
 
     QString message;
     ASSERT_NO_FATAL_FAILURE(WithFileSizeLimit(1000, [&] {
         try {
             // Lines of 99 characters and a line break, as long as the box holds.
-            QString text(GetParam(), u'1');
+            QString text(GetParam().Chars, u'1');
             for (qsizetype i = 99; i < text.size(); i += 100)
                 text[i] = u'\n';
             SaveProgramFile(path, text, NewProgramFormat);
@@ -258,10 +283,109 @@ TEST_P(HalfWayFailureTest, LeavesTheOldFileWhole) {
         message,
         QString("Cannot create file \"%1\". File too large").arg(QDir::toNativeSeparators(path)));
     EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_EQ(Entries(), QStringList{"a.txt"});
+    if (GetParam().SecondLink) {
+        EXPECT_EQ(ReadBytes(PathOf("b.txt")), old);
+        EXPECT_EQ(Entries(), (QStringList{"a.txt", "b.txt"}));
+    } else {
+        EXPECT_EQ(Entries(), QStringList{"a.txt"});
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HalfWayFailureTest, testing::Values(1001, 5000, 100000),
-                         [](const auto& Info) { return "Chars" + std::to_string(Info.param); });
+INSTANTIATE_TEST_SUITE_P(Sizes, HalfWayFailureTest,
+                         testing::Values(THalfWayCase{1001, false}, THalfWayCase{5000, false},
+                                         THalfWayCase{100000, false}, THalfWayCase{1001, true},
+                                         THalfWayCase{100000, true}),
+                         [](const auto& Info) {
+                             return "Chars" + std::to_string(Info.param.Chars) +
+                                    (Info.param.SecondLink ? "SecondLink" : "");
+                         });
+
+#ifndef _WIN32
+// A save keeps the file it writes over: its owner, group and permissions,
+// and every name it has. Files of another user need root to make; as anyone
+// else those cases are skipped.
+struct TKeptCase {
+    const char* Name;
+    bool OtherOwner;
+    bool SecondLink;
+    mode_t Mode;
+};
+
+class KeptFileTest : public ProgramFileIoTest, public testing::WithParamInterface<TKeptCase> {};
+
+constexpr uid_t OtherUser = 4321;
+constexpr gid_t OtherGroup = 4322;
+
+TEST_P(KeptFileTest, SaveKeepsOwnerGroupModeAndLinks) {
+    const TKeptCase& c = GetParam();
+    if (c.OtherOwner && geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file of another user";
+    const QString path = PathOf("a.txt");
+    WriteBytes(path, "old");
+    if (c.SecondLink)
+        ASSERT_NO_FATAL_FAILURE(LinkSecondName(path, PathOf("b.txt")));
+    const QByteArray name = QFile::encodeName(path);
+    if (c.OtherOwner)
+        ASSERT_EQ(chown(name.constData(), OtherUser, OtherGroup), 0);
+    ASSERT_EQ(chmod(name.constData(), c.Mode), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(name.constData(), &before), 0);
+
+    SaveProgramFile(path, "q0 B 1 q0 R", NewProgramFormat);
+
+    struct stat after {};
+    ASSERT_EQ(stat(name.constData(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    EXPECT_EQ(ReadBytes(path), "q0 B 1 q0 R");
+    if (c.SecondLink) {
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(ReadBytes(PathOf("b.txt")), "q0 B 1 q0 R");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KeptFileTest,
+    testing::Values(TKeptCase{"OwnFile", false, false, 0640},
+                    TKeptCase{"OwnFileWithTwoNames", false, true, 0600},
+                    TKeptCase{"OtherUsersFile", true, false, 0664},
+                    TKeptCase{"OtherUsersFileWithTwoNames", true, true, 0644},
+                    TKeptCase{"SetGroupId", true, false, 02664}),
+    ByName());
+
+// A user who may write a file but not give a new one its owner (a file that
+// a teacher shares with the class's group) saves it in place: it stays the
+// teacher's. Played by root as another user, which only root can do.
+TEST_F(ProgramFileIoTest, FileOfAnotherUserThatMayBeWrittenStaysTheirs) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can play two users";
+    const QString path = PathOf("a.txt");
+    WriteBytes(path, "old");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(chown(name.constData(), OtherUser, OtherGroup), 0);
+    ASSERT_EQ(chmod(name.constData(), 0666), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(Dir.path()).constData(), 0777), 0);
+
+    QString message;
+    ASSERT_EQ(seteuid(OtherUser + 1), 0);
+    try {
+        SaveProgramFile(path, "q0 B 1 q0 R", NewProgramFormat);
+    } catch (const EFCreateError& e) {
+        message = e.Message();
+    }
+    ASSERT_EQ(seteuid(0), 0);
+
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    struct stat after {};
+    ASSERT_EQ(stat(name.constData(), &after), 0);
+    EXPECT_EQ(after.st_uid, OtherUser);
+    EXPECT_EQ(after.st_gid, OtherGroup);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(ReadBytes(path), "q0 B 1 q0 R");
+    EXPECT_EQ(Entries(), QStringList{"a.txt"});
+}
+#endif
 
 } // namespace

@@ -1,6 +1,7 @@
 # Installs the build into an empty folder and checks what a desktop finds
-# there: the program with its examples beside it and the lower-case link to
-# it on the PATH, the command quintape-run, the menu and store entries, the
+# there: the program with the link to its examples beside it (File > Load
+# opens there), the examples among the shared data, the lower-case link to
+# the program on the PATH, the command quintape-run, the menu and store entries, the
 # manual pages, and each icon at the size its folder names.
 # Run as: cmake -DBUILD_DIR=... -DPREFIX=... -P InstallLayoutTest.cmake
 file(REMOVE_RECURSE ${PREFIX})
@@ -32,9 +33,32 @@ if(NOT commands STREQUAL "quintape;quintape-run")
     list(APPEND failures "bin holds ${commands}")
 endif()
 expect_file(lib/quintape/Quintape)
+file(GLOB program_folder RELATIVE ${PREFIX}/lib/quintape ${PREFIX}/lib/quintape/*)
+list(SORT program_folder)
+if(NOT program_folder STREQUAL "Quintape;examples")
+    list(APPEND failures "lib/quintape holds ${program_folder}")
+endif()
+if(NOT IS_SYMLINK ${PREFIX}/lib/quintape/examples)
+    list(APPEND failures "lib/quintape/examples is no link")
+else()
+    # Relative, so that it holds under any prefix and in the package.
+    file(READ_SYMLINK ${PREFIX}/lib/quintape/examples target)
+    if(NOT target STREQUAL "../../share/quintape/examples")
+        list(APPEND failures "lib/quintape/examples leads to ${target}")
+    endif()
+endif()
+file(GLOB examples RELATIVE ${PREFIX}/share/quintape/examples ${PREFIX}/share/quintape/examples/*)
+list(SORT examples)
+set(expected_examples)
 foreach(example add_one_x binary_increment counter palindrome unary_addition unary_doubling)
+    expect_file(share/quintape/examples/${example}.txt)
+    # What File > Load shows: the same files through the link.
     expect_file(lib/quintape/examples/${example}.txt)
+    list(APPEND expected_examples ${example}.txt)
 endforeach()
+if(NOT examples STREQUAL expected_examples)
+    list(APPEND failures "share/quintape/examples holds ${examples}")
+endif()
 expect_file(share/applications/io.github.quintape.Quintape.desktop)
 expect_file(share/metainfo/io.github.quintape.Quintape.metainfo.xml)
 expect_file(share/man/man1/quintape.1.gz)

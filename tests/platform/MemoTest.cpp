@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
@@ -292,10 +293,12 @@ TEST(MemoTest, VerticalScrollBarAlwaysShown) {
 
 } // namespace
 
-// Keys never make a line longer, or the lines more, than the box holds: the
-// key is dropped, the text stays. Deleting at a line's end or start joins
-// two lines, and is dropped as well when they would be too long together;
-// a text beyond the limits can always be shortened.
+// Keys never make a line longer, the lines more, or the file larger than the
+// box holds: the key is dropped, the text stays. Deleting at a line's end or
+// start joins two lines, and is dropped as well when they would be too long
+// together; a text beyond the limits can always be shortened. What counts is
+// what the key types, whatever its characters: a character beyond the BMP
+// (two UTF-16 units) and a format character are typed like a letter.
 struct TKeyLimitCase {
     const char* Name;
     QString Text;
@@ -303,7 +306,12 @@ struct TKeyLimitCase {
     Qt::Key Key;
     QString Typed;
     bool Taken;
+    int Selected = 0; // characters selected after the cursor
+    Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
 };
+
+const QString Emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, four bytes in UTF-8
+const QString ZeroWidthSpace(QChar(0x200B));
 
 void PrintTo(const TKeyLimitCase& Case, std::ostream* Out) {
     *Out << Case.Name;
@@ -315,11 +323,13 @@ TEST_P(KeyLimitTest, DropsAKeyThatWouldBreakTheLimits) {
     const TKeyLimitCase& c = GetParam();
     const auto memo = ProgramBox();
     memo->LimitLines(3, 10);
+    memo->LimitFileSize(16, [](const QString& Text) { return Text.toUtf8().size(); });
     memo->SetText(c.Text);
     QTextCursor cursor = memo->textCursor();
     cursor.setPosition(c.Cursor);
+    cursor.setPosition(c.Cursor + c.Selected, QTextCursor::KeepAnchor);
     memo->setTextCursor(cursor);
-    QKeyEvent press(QEvent::KeyPress, c.Key, Qt::NoModifier, c.Typed);
+    QKeyEvent press(QEvent::KeyPress, c.Key, c.Modifiers, c.Typed);
     QCoreApplication::sendEvent(memo.get(), &press);
     EXPECT_EQ(memo->Text() != c.Text, c.Taken) << memo->Text().toStdString();
 }
@@ -340,8 +350,51 @@ INSTANTIATE_TEST_SUITE_P(
                       false},
         TKeyLimitCase{"BackspaceInALine", QString(10, u'a'), 10, Qt::Key_Backspace, "", true},
         // Loaded before the limits were set: shortening is always taken.
-        TKeyLimitCase{"ShortenTooLong", QString(12, u'a'), 12, Qt::Key_Backspace, "", true}),
+        TKeyLimitCase{"ShortenTooLong", QString(12, u'a'), 12, Qt::Key_Backspace, "", true},
+        TKeyLimitCase{"EmojiUpToTheLongest", QString(8, u'a'), 8, Qt::Key_unknown, Emoji, true},
+        TKeyLimitCase{"EmojiPastTheLongest", QString(9, u'a'), 9, Qt::Key_unknown, Emoji, false},
+        TKeyLimitCase{"FormatCharacterPastTheLongest", QString(10, u'a'), 10, Qt::Key_unknown,
+                      ZeroWidthSpace, false},
+        TKeyLimitCase{"NoBreakSpacePastTheLongest", QString(10, u'a'), 10, Qt::Key_unknown,
+                      QString(QChar(0x00A0)), false},
+        // Typing over a selected line break joins the lines around it.
+        TKeyLimitCase{"EmojiOverALineBreakJoinsTooLong", "aaaaa\naaaa", 5, Qt::Key_unknown,
+                      Emoji, false, 1},
+        TKeyLimitCase{"LetterOverALineBreakJoins", "aaaaa\naaaa", 5, Qt::Key_Z, "z", true, 1},
+        TKeyLimitCase{"LetterUpToTheBytes", "aaaaaaa\naaaaaaa", 15, Qt::Key_Z, "z", true},
+        TKeyLimitCase{"LetterPastTheBytes", "aaaaaaaa\naaaaaaa", 16, Qt::Key_Z, "z", false},
+        TKeyLimitCase{"EmojiPastTheBytes", "aaaaaa\naaaaaa", 13, Qt::Key_unknown, Emoji, false},
+        // Typing over a selection counts what it replaces.
+        TKeyLimitCase{"LetterOverALetterAtTheBytes", "aaaaaaaa\naaaaaaa", 15, Qt::Key_Z, "z",
+                      true, 1},
+        // Control with a key types nothing, on the keypad too.
+        TKeyLimitCase{"ControlKeypadPlusTypesNothing", "a", 1, Qt::Key_Plus, "+", false, 0,
+                      Qt::ControlModifier | Qt::KeypadModifier},
+        TKeyLimitCase{"KeypadPlusTypes", "a", 1, Qt::Key_Plus, "+", true, 0,
+                      Qt::KeypadModifier}),
     ByName());
+
+// An input method's commit counts as typing: whatever its characters, one
+// that would make a line too long is dropped, and the composition goes on.
+TEST(KeyLimitTest, DropsAnInputMethodCommitPastTheLimits) {
+    struct TCase {
+        QString Text, Commit;
+        bool Taken;
+    };
+    for (const TCase& c : {TCase{QString(8, u'a'), Emoji, true},
+                           TCase{QString(9, u'a'), Emoji, false},
+                           TCase{QString(10, u'a'), ZeroWidthSpace, false},
+                           TCase{QString(10, u'a'), QString(QChar(0x3000)), false}}) {
+        const auto memo = ProgramBox();
+        memo->LimitLines(3, 10);
+        memo->SetText(c.Text);
+        memo->moveCursor(QTextCursor::End);
+        QInputMethodEvent commit(QString(), {});
+        commit.setCommitString(c.Commit);
+        QCoreApplication::sendEvent(memo.get(), &commit);
+        EXPECT_EQ(memo->Text() != c.Text, c.Taken) << memo->Text().size();
+    }
+}
 
 // A paste that would give the tape box more rows than a tape can hold is
 // refused whole; up to the limit it is taken.

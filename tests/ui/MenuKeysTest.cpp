@@ -1,7 +1,7 @@
 // The menus by keyboard, and Alt with a letter never typing into a box.
 #include "UiTestSupport.h"
 
-#include "platform/ReaderEvents.h"
+#include "access/ReaderEvents.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 // The tape picture as a screen reader reads it, through Qt's accessibility.
 #include "UiTestSupport.h"
 
-#include "platform/Announcement.h"
-#include "platform/PictureTable.h"
+#include "access/Announcement.h"
+#include "access/PictureTable.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -23,6 +23,7 @@ protected:
         return Table()->cellAt(Row, Column)->text(QAccessible::Name);
     }
     QString Description() { return Picture()->text(QAccessible::Description); }
+    static TPictureTable* TapeTable() { return TPictureTable::Of(Form1->Image1); }
 
     void SetTable(const QString& State, const QString& Tape) {
         TModalScript script;
@@ -452,7 +453,16 @@ TEST_F(TapeEventsTest, EveryEndOfARunIsSpokenOnce) {
              script.Press(mrOk);
              ASSERT_TRUE(WaitForHalt());
          },
-         QStringLiteral("Table overflow in state q0, head on cell 599, 598 steps")},
+         QStringLiteral("Table overflow in state q0, ran off the right end after cell 599, "
+                        "598 steps")},
+        {"overflow at the left end",
+         {"q0 B 1 q0 L"},
+         [this] {
+             TModalScript script;
+             script.Press(mrOk);
+             ASSERT_TRUE(WaitForHalt());
+         },
+         QStringLiteral("Table overflow in state q0, ran off the left end before cell 1, 0 steps")},
         {"stop", {"q0 B 1 q0 R"}, stopAfterThree([] { Form1->Button2->click(); }), {}},
         {"set table", {"q0 B 1 q0 R"}, stopAfterThree(cancelDialog(Form1->Table1)), {}},
         {"set timer", {"q0 B 1 q0 R"}, stopAfterThree(cancelDialog(Form1->Timer2)), {}},
@@ -491,6 +501,54 @@ TEST_F(TapeEventsTest, EveryEndOfARunIsSpokenOnce) {
     Form1->Table1->trigger();
     Form1->Timer2->trigger();
     EXPECT_TRUE(Spoken().empty());
+}
+
+// H during a run: readers ask for the cell after the head has moved on, and
+// hear it as it was when H was pressed; H on the cell the cursor is already
+// on is spoken as well, since a focus that stays is not.
+TEST_F(TapeEventsTest, HIsHeardAsTheCellWasWhenItWasPressed) {
+    SetTable(QStringLiteral("q0"), QString());
+    TypeProgram({"q0 B 1 q0 R"});
+    Form1->Timer1->SetInterval(5);
+    Form1->Button1->click();
+    ASSERT_TRUE(WaitUntil([this] { return Machine().HeadPos() >= 3; }));
+    Form1->Image1->setFocus();
+    QKeyEvent h(QEvent::KeyPress, Qt::Key_H, Qt::NoModifier, QStringLiteral("h"));
+    QCoreApplication::sendEvent(Form1->Image1, &h);
+    const QString heard = Picture()->focusChild()->text(QAccessible::Description);
+    ASSERT_TRUE(heard.contains(QStringLiteral(", head, state q0"))) << heard.toStdString();
+    const int pressedAt = TapeTable()->Cursor().Row * 12 + TapeTable()->Cursor().Column;
+    ASSERT_TRUE(WaitUntil([&] { return Machine().HeadPos() >= pressedAt + 3; }));
+    EXPECT_EQ(Picture()->focusChild()->text(QAccessible::Description), heard);
+    Form1->Button2->click();
+
+    Spoken().clear();
+    QCoreApplication::sendEvent(Form1->Image1, &h); // to the head
+    QCoreApplication::sendEvent(Form1->Image1, &h); // again, on it
+    ASSERT_EQ(Spoken().size(), 1u);
+    EXPECT_EQ(Spoken().front(), QStringLiteral("cell %1, head, state q0, blank")
+                                    .arg(Machine().HeadPos() + 1));
+}
+
+// H brings the head's cell into view with the marker under it, whole.
+TEST_F(TapeTableTest, HShowsTheMarkerUnderAHeadInALowRow) {
+    SetTable(QStringLiteral("q0"), QString());
+    TypeProgram({"q0 B 1 q0 R"});
+    Form1->Button1->click();
+    ASSERT_TRUE(WaitUntil([this] { return Machine().HeadPos() >= 12 * 20 + 5; }));
+    Form1->Button2->click();
+    Form1->Image1->setFocus();
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_H}) {
+        QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Home ? Qt::ControlModifier
+                                                                   : Qt::NoModifier);
+        QCoreApplication::sendEvent(Form1->Image1, &press);
+    }
+    const int row = Machine().HeadPos() / 12;
+    // The marker's floor, in the scrolled content's pixels.
+    const int floor = Form1->Image1->y() + 60 * row + 65;
+    const int top = Form1->ScrollBox1->VertPosition();
+    EXPECT_GE(floor + 1, top);
+    EXPECT_LE(floor + 1, top + Form1->ScrollBox1->viewport()->height());
 }
 
 } // namespace

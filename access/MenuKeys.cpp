@@ -1,6 +1,6 @@
-#include "platform/MenuKeys.h"
+#include "access/MenuKeys.h"
 
-#include "platform/ReaderEvents.h"
+#include "access/ReaderEvents.h"
 
 #include <QAccessible>
 #include <QApplication>

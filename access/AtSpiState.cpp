@@ -1,4 +1,4 @@
-#include "platform/AtSpiState.h"
+#include "access/AtSpiState.h"
 
 #include <QAccessible>
 #include <QDBusArgument>

@@ -1,4 +1,4 @@
-#include "platform/FocusOverlay.h"
+#include "access/FocusOverlay.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "platform/AccessiblePicture.h"
+#include "access/AccessiblePicture.h"
 
-#include "platform/PictureTable.h"
+#include "access/PictureTable.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -34,10 +34,8 @@ public:
     QString text(QAccessible::Text Kind) const override {
         if (!isValid())
             return {};
-        if (Kind == QAccessible::Name)
-            return Table()->Content().CellText(FCell);
-        if (Kind == QAccessible::Description)
-            return Table()->Content().CellDescription(FCell);
+        if (Kind == QAccessible::Name || Kind == QAccessible::Description)
+            return Table()->CellText(FCell, Kind);
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}

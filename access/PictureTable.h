@@ -6,10 +6,12 @@
 // cursor's cell into view, without changing what the picture shows. The
 // reading cursor is the user's: only a new picture (Changed) and the key H
 // put it on the marked cell.
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QAccessibleEvent;
 class TFocusOverlay;
@@ -34,8 +36,11 @@ public:
     virtual QString Description() const = 0;
     // True while what the picture shows keeps changing by itself.
     virtual bool Busy() const = 0;
-    // Where the cell and whatever belongs to it stand on the picture.
+    // Where the cell stands on the picture.
     virtual QRect CellArea(TTableCell Cell) const = 0;
+    // The cell and whatever belongs to it (a marker below it): what the view
+    // brings into sight when the reading cursor comes to the cell.
+    virtual QRect CellReach(TTableCell Cell) const { return CellArea(Cell); }
 };
 
 class TPictureTable : public QObject {
@@ -78,6 +83,15 @@ public:
     static void Watch(TWatcher Watcher);
 
     const TPictureTableContent& Content() const { return FContent; }
+    // What readers hear of Cell (Name or Description). Where H brought the
+    // reading cursor, the cell as it was when H was pressed, for HeardMs or
+    // until the cursor moves on: during a run the head moves on before a
+    // reader asks.
+    QString CellText(TTableCell Cell, QAccessible::Text Kind) const;
+    static constexpr int HeardMs = 2000;
+    // H on the cell the cursor is already on moves no focus, and readers say
+    // nothing of a focus that stays: the cell is then told through Speak.
+    void SpeakAgainBy(std::function<void(const QString&)> Speak) { FSpeak = std::move(Speak); }
     QWidget* Picture() const { return FPicture; }
     TTableCell Cursor() const { return FCursor; }
     // The table of Picture, or nullptr.
@@ -102,4 +116,7 @@ private:
     TTableCell FCursor;
     bool FToldBusy = false;
     QElapsedTimer FLastTold;
+    QString FHeardName, FHeardDescription; // of FCursor when H was pressed
+    QElapsedTimer FHeardAt;
+    std::function<void(const QString&)> FSpeak;
 };

@@ -1,8 +1,8 @@
-#include "platform/PictureTable.h"
+#include "access/PictureTable.h"
 
-#include "platform/AccessiblePicture.h"
-#include "platform/FocusOverlay.h"
-#include "platform/ReaderEvents.h"
+#include "access/AccessiblePicture.h"
+#include "access/FocusOverlay.h"
+#include "access/ReaderEvents.h"
 
 #include <QAccessible>
 #include <QHash>
@@ -60,6 +60,7 @@ void TPictureTable::Tell(QAccessibleEvent& Event) {
 }
 
 void TPictureTable::Changed() {
+    FHeardAt.invalidate();
     FCursor = FContent.Marked();
     ShowCursor();
     TellChanges();
@@ -106,17 +107,25 @@ void TPictureTable::TellFocus() {
     Tell(focus);
 }
 
+QString TPictureTable::CellText(TTableCell Cell, QAccessible::Text Kind) const {
+    if (FHeardAt.isValid() && Cell == FCursor && FHeardAt.elapsed() < HeardMs)
+        return Kind == QAccessible::Name ? FHeardName : FHeardDescription;
+    return Kind == QAccessible::Name ? FContent.CellText(Cell) : FContent.CellDescription(Cell);
+}
+
 void TPictureTable::MoveCursor(TTableCell To) {
+    FHeardAt.invalidate();
     FCursor = To;
     ShowCursor();
     for (QWidget* w = FPicture->parentWidget(); w != nullptr; w = w->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(w);
         if (area == nullptr || area->widget() == nullptr)
             continue;
-        // Room around the cell for what belongs to it, such as a marker below.
-        const QRect cell = FContent.CellArea(To);
-        const QPoint centre = FPicture->mapTo(area->widget(), cell.center());
-        area->ensureVisible(centre.x(), centre.y(), cell.width(), 2 * cell.height() + 5);
+        // The cell with what belongs to it, such as a marker below, and a
+        // little room around.
+        const QRect reach = FContent.CellReach(To);
+        const QPoint centre = FPicture->mapTo(area->widget(), reach.center());
+        area->ensureVisible(centre.x(), centre.y(), reach.width(), reach.height() / 2 + 5);
         break;
     }
     TellFocus();
@@ -186,6 +195,18 @@ bool TPictureTable::eventFilter(QObject* Watched, QEvent* Event) {
         to = key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown
                  ? (rows - 1) * cols + FCursor.Column
                  : last;
+    if (key->key() == Qt::Key_H) {
+        const TTableCell head{to / cols, to % cols};
+        FHeardName = FContent.CellText(head);
+        FHeardDescription = FContent.CellDescription(head);
+        const bool stays = head == FCursor && FPicture->hasFocus();
+        MoveCursor(head);
+        FHeardAt.start();
+        if (stays && FSpeak)
+            FSpeak(FHeardName.isEmpty() ? FHeardDescription
+                                        : FHeardName + QStringLiteral(", ") + FHeardDescription);
+        return true;
+    }
     MoveCursor({to / cols, to % cols});
     return true;
 }

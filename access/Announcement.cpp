@@ -1,6 +1,6 @@
-#include "platform/Announcement.h"
+#include "access/Announcement.h"
 
-#include "platform/ReaderEvents.h"
+#include "access/ReaderEvents.h"
 
 #include <QAccessibleWidget>
 

@@ -1,6 +1,6 @@
-#include "platform/ReaderEvents.h"
+#include "access/ReaderEvents.h"
 
-#include "platform/AtSpiState.h"
+#include "access/AtSpiState.h"
 
 namespace {
 TReaderWatcher Watcher = nullptr;
