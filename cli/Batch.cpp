@@ -32,7 +32,8 @@ public:
         if (!FShown || FClock.elapsed() < 1000 || FClock.elapsed() - FLast < 100)
             return;
         FLast = FClock.elapsed();
-        const QString line = QStringLiteral("quintape-run: %1 of %2 files checked").arg(Files).arg(Of);
+        const QString line =
+            QStringLiteral("quintape-run: %1 of %2 files checked").arg(Files).arg(Of);
         FDrawn = static_cast<int>(line.size());
         Print(FErr, u'\r' + line);
         std::fflush(FErr);

@@ -47,8 +47,8 @@ public:
         std::string tests;
         for (const TTapeReport& report : FReports) {
             score += Score(report);
-            const QString name = FFiles > 1 ? ShownFile(report) + QStringLiteral(": ") + report.Name
-                                            : report.Name;
+            const QString name =
+                FFiles > 1 ? ShownFile(report) + QStringLiteral(": ") + report.Name : report.Name;
             const char* visibility = report.Hidden == THidden::Yes              ? "hidden"
                                      : report.Hidden == THidden::AfterPublished ? "after_published"
                                                                                 : "visible";
@@ -163,8 +163,9 @@ public:
             out += "# " + TapDescription(ShownFile(Reports.front())) + "\n";
         for (const TTapeReport& report : Reports) {
             ++FCount;
-            out += std::string(Passed(report.Verdict) ? "ok " : "not ok ") + std::to_string(FCount) +
-                   " - " + TapDescription(ShownFile(report) + QStringLiteral(": ") + report.Name) + "\n";
+            out += std::string(Passed(report.Verdict) ? "ok " : "not ok ") +
+                   std::to_string(FCount) + " - " +
+                   TapDescription(ShownFile(report) + QStringLiteral(": ") + report.Name) + "\n";
             out += "  ---\n";
             out += "  verdict: " + std::string(VerdictKey(report.Verdict)) + "\n";
             out += "  points: " + PointsText(Score(report)) + "\n";

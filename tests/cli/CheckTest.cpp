@@ -173,9 +173,15 @@ TEST_F(StudentFilesTest, WhatCameOutIsTold) {
 
 // The batch goes on past every bad file, reports each in name order, and
 // fails as a whole.
+// The folder is given as the system names it (C:\hw on Windows), and each
+// file is named so too, not with a slash after the folder's name.
 TEST_F(StudentFilesTest, TheFolderIsCheckedToTheEnd) {
-    const TCommandRun run = RunQuintapeRun({Folder.Dir.path(), "--max-steps", "5000"});
+    const TCommandRun run =
+        RunQuintapeRun({QDir::toNativeSeparators(Folder.Dir.path()), "--max-steps", "5000"});
     EXPECT_EQ(run.Status, ExitFailed) << run.Err;
+    EXPECT_EQ(CountOf(run.Out, QDir::toNativeSeparators(Folder.PathOf("a_pass.txt")).toStdString()),
+              1)
+        << run.Out;
     std::size_t at = 0;
     for (const char* name :
          {"a_pass.txt", "b_wrong.txt", "c_overflow.txt", "d_loops.txt", "da_counts_on.txt", "e_parse.txt",

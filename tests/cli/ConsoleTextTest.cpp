@@ -1,6 +1,7 @@
 // The command's texts: UTF-8 bytes into files and pipes, characters into a
 // Windows console whatever its code page.
 #include "cli/ConsoleText.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -23,13 +24,25 @@ TEST(ConsoleTextTest, AFileGetsTheUtf8BytesUnchanged) {
     ASSERT_NE(file, nullptr);
     EXPECT_FALSE(IsWindowsConsole(file));
     std::fputs("before ", file);
-    WriteText(file, JapaneseLine);
+    EXPECT_EQ(WriteText(file, JapaneseLine), 0);
     std::fflush(file);
     std::rewind(file);
     char bytes[64] = {};
     const std::size_t read = std::fread(bytes, 1, sizeof bytes, file);
     std::fclose(file);
     EXPECT_EQ(std::string(bytes, read), std::string("before ") + JapaneseLine);
+}
+
+// A stream that takes no writes: the failure is told, not lost, so that a
+// report cut short is no success.
+TEST(ConsoleTextTest, AFailedWriteGivesItsReason) {
+    TTestFolder folder;
+    const QString path = folder.PathOf(QStringLiteral("opened-for-reading.txt"));
+    ASSERT_NO_FATAL_FAILURE(WriteBytes(path, "x"));
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_NE(WriteText(file, JapaneseLine), 0);
+    std::fclose(file);
 }
 
 #ifdef _WIN32
