@@ -223,10 +223,13 @@ TEST_P(ExitStatusTest, StatusAndErrors) {
     }
     const TCommandRun run = RunQuintapeRun(arguments);
     EXPECT_EQ(run.Status, GetParam().Status) << run.Out << run.Err;
-    if (*GetParam().Err == '\0')
+    // A path in the message is named with the system's separators.
+    const std::string err =
+        QDir::toNativeSeparators(QString::fromUtf8(GetParam().Err)).toStdString();
+    if (err.empty())
         EXPECT_EQ(run.Err, "");
     else
-        EXPECT_NE(run.Err.find(GetParam().Err), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find(err), std::string::npos) << run.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
