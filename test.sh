@@ -60,7 +60,7 @@ if [ -z "$qt_win" ] && [ -f "$qt_win_tarball" ]; then
 fi
 if [ -n "$qt_win" ]; then
     ensure_packages g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 \
-        wine wine64 zip unzip ninja-build xdotool imagemagick \
+        wine wine64 zip unzip ninja-build xdotool imagemagick nsis fontconfig \
         || { echo "test.sh: package installation failed" >&2; exit 1; }
     windows_start=$(date +%s)
     QT_WIN_PREFIX="$qt_win" tools/test_windows.sh \

@@ -2,6 +2,7 @@
 
 #include "cli/Check.h"
 #include "cli/Command.h"
+#include "cli/ConsoleText.h"
 #include "cli/Grading.h"
 #include "cli/Interrupt.h"
 #include "cli/Jobs.h"
@@ -11,13 +12,14 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <string>
 
 #include <unistd.h>
 
 namespace {
 
 void Print(std::FILE* Stream, const QString& Text) {
-    std::fputs(Text.toStdString().c_str(), Stream);
+    WriteText(Stream, Text.toStdString());
 }
 
 // On a terminal, and once a check has taken a second, how far it has got.
@@ -30,22 +32,28 @@ public:
         if (!FShown || FClock.elapsed() < 1000 || FClock.elapsed() - FLast < 100)
             return;
         FLast = FClock.elapsed();
-        FDrawn = true;
-        Print(FErr, QStringLiteral("\rquintape-run: %1 of %2 files checked").arg(Files).arg(Of));
+        const QString line =
+            QStringLiteral("quintape-run: %1 of %2 files checked").arg(Files).arg(Of);
+        FDrawn = static_cast<int>(line.size());
+        Print(FErr, u'\r' + line);
         std::fflush(FErr);
     }
     // Before report lines, which may go to the same terminal.
     void Clear() {
-        if (FDrawn)
-            std::fputs("\r\033[K", FErr);
-        FDrawn = false;
+        // A Windows console shows escape sequences as they are unless told
+        // otherwise; spaces blank the line there.
+        if (FDrawn > 0)
+            WriteText(FErr, IsWindowsConsole(FErr)
+                                ? '\r' + std::string(static_cast<std::size_t>(FDrawn), ' ') + '\r'
+                                : std::string("\r\033[K"));
+        FDrawn = 0;
     }
     ~TProgress() { Clear(); }
 
 private:
     std::FILE* FErr;
     bool FShown;
-    bool FDrawn = false;
+    int FDrawn = 0; // the length of the line shown
     qint64 FLast = 0;
     QElapsedTimer FClock;
 };

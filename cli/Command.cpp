@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include "cli/Batch.h"
+#include "cli/ConsoleText.h"
 #include "cli/Interrupt.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
@@ -23,7 +24,7 @@
 namespace {
 
 void Print(std::FILE* Stream, const QString& Text) {
-    std::fputs(Text.toStdString().c_str(), Stream);
+    WriteText(Stream, Text.toStdString());
 }
 
 // Where the report goes: standard output, or the --output file, which

@@ -47,8 +47,8 @@ public:
         std::string tests;
         for (const TTapeReport& report : FReports) {
             score += Score(report);
-            const QString name = FFiles > 1 ? report.File + QStringLiteral(": ") + report.Name
-                                            : report.Name;
+            const QString name =
+                FFiles > 1 ? ShownFile(report) + QStringLiteral(": ") + report.Name : report.Name;
             const char* visibility = report.Hidden == THidden::Yes              ? "hidden"
                                      : report.Hidden == THidden::AfterPublished ? "after_published"
                                                                                 : "visible";
@@ -98,7 +98,7 @@ public:
         if (Reports.empty())
             return;
         TRow row;
-        row.File = Reports.front().File;
+        row.File = ShownFile(Reports.front());
         std::map<QString, int> seen;
         for (const TTapeReport& report : Reports) {
             const int n = ++seen[report.Name];
@@ -160,11 +160,12 @@ public:
         const std::vector<TTapeReport>& Reports = File.Tapes;
         std::string out;
         if (!Reports.empty())
-            out += "# " + TapDescription(Reports.front().File) + "\n";
+            out += "# " + TapDescription(ShownFile(Reports.front())) + "\n";
         for (const TTapeReport& report : Reports) {
             ++FCount;
-            out += std::string(Passed(report.Verdict) ? "ok " : "not ok ") + std::to_string(FCount) +
-                   " - " + TapDescription(report.File + QStringLiteral(": ") + report.Name) + "\n";
+            out += std::string(Passed(report.Verdict) ? "ok " : "not ok ") +
+                   std::to_string(FCount) + " - " +
+                   TapDescription(ShownFile(report) + QStringLiteral(": ") + report.Name) + "\n";
             out += "  ---\n";
             out += "  verdict: " + std::string(VerdictKey(report.Verdict)) + "\n";
             out += "  points: " + PointsText(Score(report)) + "\n";

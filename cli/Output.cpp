@@ -1,5 +1,6 @@
 #include "cli/Output.h"
 
+#include "cli/ConsoleText.h"
 #include "files/SystemFile.h"
 
 #include <QFileInfo>
@@ -38,9 +39,7 @@ void TReportStream::Write(std::string_view Text) {
         FError = EBADF;
         return;
     }
-    errno = 0;
-    if (std::fwrite(Text.data(), 1, Text.size(), FFile) != Text.size())
-        FError = errno != 0 ? errno : EIO;
+    FError = WriteText(FFile, Text);
 }
 
 void TReportStream::Write(const QString& Text) {

@@ -1,6 +1,6 @@
 #pragma once
 // Everything the command writes, checked: a report stream that remembers its
-// first failed write, files written under a temporary name and renamed over
+// first failed write (and writes to a Windows console as characters), files written under a temporary name and renamed over
 // their own only when whole, and the check of an output path before a run.
 #include <QString>
 #include <cstdio>

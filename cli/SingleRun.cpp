@@ -2,6 +2,7 @@
 
 #include "cli/Check.h"
 #include "cli/Command.h"
+#include "cli/ConsoleText.h"
 #include "cli/Interrupt.h"
 #include "cli/Pictures.h"
 #include "cli/Reports.h"
@@ -16,7 +17,7 @@
 namespace {
 
 void Print(std::FILE* Stream, const QString& Text) {
-    std::fputs(Text.toStdString().c_str(), Stream);
+    WriteText(Stream, Text.toStdString());
 }
 
 // The program file, refused as a usage error when there is none to read.

@@ -1,9 +1,11 @@
 // quintape-run: checks, runs, traces and draws Quintape programs without the
 // window, on the window's own machine, file reading and drawing.
 #include "cli/Command.h"
+#include "cli/ConsoleText.h"
 #include "cli/Interrupt.h"
 #include "cli/Output.h"
 #include "files/SystemFile.h"
+#include "platform/LayoutFonts.h"
 
 #include <QApplication>
 #include <cerrno>
@@ -21,7 +23,7 @@ namespace {
 // limits) are no business of the command's output.
 void QuietMessages(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
     if (Type == QtFatalMsg) {
-        std::fprintf(stderr, "quintape-run: %s\n", Message.toLocal8Bit().constData());
+        WriteText(stderr, QStringLiteral("quintape-run: %1\n").arg(Message).toStdString());
         std::abort();
     }
 }
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
     CatchInterrupts();
     qInstallMessageHandler(QuietMessages);
     QApplication application(argc, argv);
+    // The program box's rows and the tape's text in the window's fonts.
+    UseLayoutFonts(ShippedFontFolder());
     QStringList arguments;
 #ifdef _WIN32
     arguments = QApplication::arguments();

@@ -118,7 +118,13 @@ QString ShownPath(const QString& Path) {
         else
             shown += c;
     }
+#ifdef _WIN32
+    // A folder given as C:\hw and a file found in it must not read as
+    // C:\hw/anna.txt: Windows users know only the backslash.
+    return QDir::toNativeSeparators(shown);
+#else
     return shown;
+#endif
 }
 
 int StatusOfPath(const QString& Path, TFileStatus& Status) {

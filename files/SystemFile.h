@@ -14,7 +14,8 @@
 // U+DC80 to U+DCFF, and PathBytes turns it back. Elsewhere plain UTF-8.
 QString PathFromBytes(std::string_view Bytes);
 std::string PathBytes(const QString& Path);
-// The path for people to read: each byte that is no UTF-8 as \xNN.
+// The path for people to read: each byte that is no UTF-8 as \xNN; on
+// Windows with backslashes only.
 QString ShownPath(const QString& Path);
 
 enum class TFileType { Regular, Directory, Device, Pipe, Socket, Other };

@@ -1,10 +1,10 @@
 #include "platform/Application.h"
 
+#include "platform/LayoutFonts.h"
 #include "platform/Modal.h"
 
 #include <QDialog>
 #include <QFileInfo>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QSettings>
 #include <QThreadPool>
@@ -81,16 +81,8 @@ TApplication::TApplication(int& Argc, char** Argv)
 #endif
     FTitle = TitleFromExeName(applicationFilePath());
     // The layouts name the fonts of the Japanese systems the program was made
-    // for. Windows has them, under their English names (and Courier New for
-    // the bitmap Courier, which does not scale); on Linux IPA's and
-    // Liberation's stand in for them with the same metrics.
-#ifdef _WIN32
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"));
-    QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Courier New"));
-#else
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Liberation Mono"));
-#endif
+    // for.
+    UseLayoutFonts(ShippedFontFolder());
     // The program's own texts are partly Japanese, and so are the systems it
     // is made for: the platform's buttons and dialogs speak Japanese beside them.
     LoadPlatformTexts(QLibraryInfo::path(QLibraryInfo::TranslationsPath));

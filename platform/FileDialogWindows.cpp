@@ -23,8 +23,9 @@ TModalAnswer ShowWindowsFileDialog(const TModalRequest& Request, QWidget* Owner)
     file.resize(32768, L'\0');
     const std::wstring folder = Wide(QDir::toNativeSeparators(Request.Directory));
     const std::wstring title = Wide(Request.Caption);
-    // Program files are text files, but may have any name.
-    static const wchar_t filter[] = L"*.txt\0*.txt\0*.*\0*.*\0";
+    // Program files are text files, but may have any name: all files are
+    // shown first, and no extension is added to a name given without one.
+    static const wchar_t filter[] = L"Program files (*.txt)\0*.txt\0All files (*.*)\0*.*\0";
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;

@@ -5,32 +5,30 @@
 #include <QStandardPaths>
 
 #ifdef _WIN32
-// Qt looks at a file's access rights on NTFS only while this is non-zero;
-// otherwise only at the read-only flag, which no folder under Program Files
-// has, although users may not write there.
-extern Q_CORE_EXPORT int qt_ntfs_permission_lookup;
+#include <QTemporaryFile>
 #endif
 
 namespace {
 
+QString WithSlash(const QString& Folder) {
+    return Folder.endsWith(u'/') ? Folder : Folder + u'/';
+}
+
 bool RealFolderWritableCheck(const QString& Folder) {
+    if (!QFileInfo(Folder).isDir())
+        return false;
 #ifdef _WIN32
-    ++qt_ntfs_permission_lookup;
-    const QFileInfo info(Folder);
-    const bool writable = info.isDir() && info.isWritable();
-    --qt_ntfs_permission_lookup;
-    return writable;
+    // Windows' access rights come from many places (inherited entries,
+    // groups, a read-only share, Wine's Unix permissions); only trying tells
+    // for sure. The probe is removed at once.
+    QTemporaryFile probe(WithSlash(Folder) + QStringLiteral("quintape-probe-XXXXXX"));
+    return probe.open();
 #else
-    const QFileInfo info(Folder);
-    return info.isDir() && info.isWritable();
+    return QFileInfo(Folder).isWritable();
 #endif
 }
 
 TFolderWritableCheck CurrentCheck = nullptr;
-
-QString WithSlash(const QString& Folder) {
-    return Folder.endsWith(u'/') ? Folder : Folder + u'/';
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
 #include "files/ProgramFile.h"
+#include "files/SystemFile.h"
 
 #include <QFileInfo>
 
@@ -76,7 +77,7 @@ void TForm1::Load1Click(TObject*) {
         Memo1->SetModified(true);
         note = QStringLiteral(" (%1)").arg(DescribeChanges(file.Changes, file.Format));
     }
-    StatusBar1->SetSimpleText(FilePath + OpenedSuffix, note);
+    StatusBar1->SetSimpleText(ShownPath(FilePath) + OpenedSuffix, note);
 }
 
 void TForm1::Save1Click(TObject* Sender) {
@@ -85,7 +86,7 @@ void TForm1::Save1Click(TObject* Sender) {
         return;
     }
     ProgramFormat = SaveProgramFile(FilePath, Memo1->Text(), ProgramFormat);
-    StatusBar1->SetSimpleText(FilePath + SavedSuffix);
+    StatusBar1->SetSimpleText(ShownPath(FilePath) + SavedSuffix);
     Memo1->SetModified(false);
 }
 
@@ -95,7 +96,7 @@ void TForm1::SaveAs1Click(TObject*) {
     const QString path = SaveDialog1->FileName;
     ProgramFormat = SaveProgramFile(path, Memo1->Text(), ProgramFormat);
     SetFileName(path);
-    StatusBar1->SetSimpleText(FilePath + SavedSuffix);
+    StatusBar1->SetSimpleText(ShownPath(FilePath) + SavedSuffix);
     Memo1->SetModified(false);
 }
 

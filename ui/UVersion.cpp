@@ -20,7 +20,7 @@ TForm4::TForm4() {
     Label1->setGeometry(56, 24, 269, 24);
     Label1->setFont(LayoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 24));
 
-    Label2 = new TLabel(QStringLiteral("The Quintape authors"), Panel1);
+    Label2 = new TLabel(QStringLiteral("The Quintape developers"), Panel1);
     Label2->setGeometry(32, 56, 271, 16);
     Label2->setFont(LayoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 16));
 

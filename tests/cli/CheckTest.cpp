@@ -173,9 +173,15 @@ TEST_F(StudentFilesTest, WhatCameOutIsTold) {
 
 // The batch goes on past every bad file, reports each in name order, and
 // fails as a whole.
+// The folder is given as the system names it (C:\hw on Windows), and each
+// file is named so too, not with a slash after the folder's name.
 TEST_F(StudentFilesTest, TheFolderIsCheckedToTheEnd) {
-    const TCommandRun run = RunQuintapeRun({Folder.Dir.path(), "--max-steps", "5000"});
+    const TCommandRun run =
+        RunQuintapeRun({QDir::toNativeSeparators(Folder.Dir.path()), "--max-steps", "5000"});
     EXPECT_EQ(run.Status, ExitFailed) << run.Err;
+    EXPECT_EQ(CountOf(run.Out, QDir::toNativeSeparators(Folder.PathOf("a_pass.txt")).toStdString()),
+              1)
+        << run.Out;
     std::size_t at = 0;
     for (const char* name :
          {"a_pass.txt", "b_wrong.txt", "c_overflow.txt", "d_loops.txt", "da_counts_on.txt", "e_parse.txt",
@@ -217,10 +223,13 @@ TEST_P(ExitStatusTest, StatusAndErrors) {
     }
     const TCommandRun run = RunQuintapeRun(arguments);
     EXPECT_EQ(run.Status, GetParam().Status) << run.Out << run.Err;
-    if (*GetParam().Err == '\0')
+    // A path in the message is named with the system's separators.
+    const std::string err =
+        QDir::toNativeSeparators(QString::fromUtf8(GetParam().Err)).toStdString();
+    if (err.empty())
         EXPECT_EQ(run.Err, "");
     else
-        EXPECT_NE(run.Err.find(GetParam().Err), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find(err), std::string::npos) << run.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(

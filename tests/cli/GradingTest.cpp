@@ -262,7 +262,8 @@ TEST_F(GradingTest, JunitCasesKeepTheirNames) {
     const TCommandRun wrong = RunQuintapeRun({"--format", "junit", file});
     const std::string name = "name=\"tape 1\"";
     const std::string classname =
-        "classname=\"" + Folder.PathOf("alice.v2").replace(u'.', u'_').toStdString() + "\"";
+        "classname=\"" +
+        QDir::toNativeSeparators(Folder.PathOf("alice.v2")).replace(u'.', u'_').toStdString() + "\"";
     for (const TCommandRun* run : {&broken, &wrong}) {
         EXPECT_TRUE(Contains(run->Out, name)) << run->Out;
         EXPECT_TRUE(Contains(run->Out, classname)) << run->Out;

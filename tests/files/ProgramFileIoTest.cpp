@@ -263,8 +263,9 @@ TEST_P(HalfWayFailureTest, LeavesTheOldFileWhole) {
     const QString path = PathOf("a.txt");
     const std::string old = "q0 1 X q1 R\r\nq1 B B q2 L";
     WriteBytes(path, old);
-    if (GetParam().SecondLink)
+    if (GetParam().SecondLink) {
         ASSERT_NO_FATAL_FAILURE(LinkSecondName(path, PathOf("b.txt")));
+    }
 
     QString message;
     ASSERT_NO_FATAL_FAILURE(WithFileSizeLimit(1000, [&] {
@@ -322,11 +323,13 @@ TEST_P(KeptFileTest, SaveKeepsOwnerGroupModeAndLinks) {
         GTEST_SKIP() << "only root can make a file of another user";
     const QString path = PathOf("a.txt");
     WriteBytes(path, "old");
-    if (c.SecondLink)
+    if (c.SecondLink) {
         ASSERT_NO_FATAL_FAILURE(LinkSecondName(path, PathOf("b.txt")));
+    }
     const QByteArray name = QFile::encodeName(path);
-    if (c.OtherOwner)
+    if (c.OtherOwner) {
         ASSERT_EQ(chown(name.constData(), OtherUser, OtherGroup), 0);
+    }
     ASSERT_EQ(chmod(name.constData(), c.Mode), 0);
     struct stat before {};
     ASSERT_EQ(stat(name.constData(), &before), 0);

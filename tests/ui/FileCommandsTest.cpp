@@ -344,7 +344,8 @@ TEST_F(FileCommandsFixture, ALongPathLeavesTheWindowAtItsSize) {
     EXPECT_LE(Form1->minimumSizeHint().width(), size.width());
     EXPECT_LE(Form1->StatusBar1->sizeHint().width(), size.width());
     EXPECT_EQ(Status(), path + Opened + QStringLiteral(" (line breaks unified to CR LF)"));
-    EXPECT_EQ(Form1->StatusBar1->findChild<QLabel*>()->toolTip(), Status());
+    EXPECT_EQ(QDir::fromNativeSeparators(Form1->StatusBar1->findChild<QLabel*>()->toolTip()),
+              Status());
     // The path is cut, in its middle; the note of what Load changed is not.
     const QString shown = Form1->StatusBar1->ShownText();
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();

@@ -6,6 +6,7 @@
 #include "platform/AnsiText.h"
 #include "tests/support/TestFolder.h"
 
+#include <QDir>
 #include <ostream>
 #include <string>
 
@@ -45,7 +46,15 @@ protected:
 
     static AnsiString FileName() { return TForm1Probe::FileName(*Form1); }
     static QString Caption() { return Form1->windowTitle(); }
-    static QString Status() { return Form1->StatusBar1->SimpleText(); }
+    // The status bar names the file with the system's separators (Windows'
+    // backslashes); the tests' paths have Qt's slashes.
+    static QString Status() {
+        const QString text = Form1->StatusBar1->SimpleText();
+#ifdef _WIN32
+        EXPECT_FALSE(text.contains(u'/')) << text.toStdString();
+#endif
+        return QDir::fromNativeSeparators(text);
+    }
 };
 
 enum class TFileCommand { New, Load, Close };

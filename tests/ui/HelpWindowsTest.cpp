@@ -165,7 +165,7 @@ TEST_F(HelpLayoutTest, VersionWindow) {
     EXPECT_EQ(Form4->Label1->text(), QStringLiteral("Quintape Version 1.0"));
     EXPECT_EQ(Form4->Label1->font().pixelSize(), 24);
     EXPECT_EQ(Form4->Label1->parentWidget(), Form4->Panel1);
-    EXPECT_EQ(Form4->Label2->text(), QStringLiteral("The Quintape authors"));
+    EXPECT_EQ(Form4->Label2->text(), QStringLiteral("The Quintape developers"));
     EXPECT_EQ(Form4->Label2->font().pixelSize(), 16);
     EXPECT_EQ(Form4->Image1->parentWidget(), Form4->Panel1);
     EXPECT_EQ(Form4->Image1->geometry(), QRect(16, 16, 32, 32));

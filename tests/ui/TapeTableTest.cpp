@@ -471,6 +471,10 @@ TEST_F(TapeEventsTest, EveryEndOfARunIsSpokenOnce) {
         SCOPED_TRACE(c.Name);
         SetTable(QStringLiteral("q0"), QString());
         TypeProgram(c.Program);
+        // Start as a person clicks it, once the window shows the new tape:
+        // Windows' event loop may run the first step (and the overflow that
+        // ends the run at once) before a paint that is still to come.
+        ASSERT_TRUE(WaitUntil([] { return !TForm1Probe::RedrawTape(*Form1); }));
         Spoken().clear();
         Events().clear();
         Form1->Button1->click();
