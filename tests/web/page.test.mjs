@@ -284,6 +284,8 @@ test('a share link opens the same program, tape and interval in a fresh profile'
   await setTable(page, 'q0', '1\n1\n+\n1\n1');
   await setTimer(page, 1);
   await menu(page, 'file', 'share');
+  // The link is made by the browser's compression stream, which finishes when it will.
+  await page.waitForFunction(() => document.getElementById('share-dialog').open);
   const link = await page.$eval('#share-link', (e) => e.value);
   const program = await page.$eval('#program', (e) => e.value);
   await page.close();
