@@ -133,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Boxes, PasteTest,
 struct TLimitCase {
     const char* Name;
     QString Before;
-    QString Pasted;
+    // Made when the case runs: gtest makes every case's parameters as the
+    // program starts, and some of these are tens of megabytes.
+    QString (*Pasted)();
     const char* Refusal; // a part of the error box's text; none when taken
 };
 
@@ -148,7 +150,8 @@ TEST_P(PasteLimitTest, TakesThePasteWholeOrNotAtAll) {
     TMemo* box = Form1->Memo1;
     box->SetText(c.Before);
     box->moveCursor(QTextCursor::End);
-    QApplication::clipboard()->setText(c.Pasted);
+    const QString pasted = c.Pasted();
+    QApplication::clipboard()->setText(pasted);
 
     TModalScript script;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
@@ -156,7 +159,7 @@ TEST_P(PasteLimitTest, TakesThePasteWholeOrNotAtAll) {
 
     if (c.Refusal == nullptr) {
         EXPECT_TRUE(script.Shown.empty());
-        EXPECT_EQ(box->document()->characterCount() - 1, c.Before.size() + c.Pasted.size());
+        EXPECT_EQ(box->document()->characterCount() - 1, c.Before.size() + pasted.size());
         EXPECT_TRUE(box->Modified());
     } else {
         ASSERT_EQ(script.Shown.size(), 1u);
@@ -185,24 +188,24 @@ const char* const TooLarge = "4194304 bytes (4 MB)";
 INSTANTIATE_TEST_SUITE_P(
     Pastes, PasteLimitTest,
     testing::Values(
-        TLimitCase{"FiftyMegabytes", QStringLiteral("old"), Lines(12800, QString(4095, u'a')),
+        TLimitCase{"FiftyMegabytes", QStringLiteral("old"), [] { return Lines(12800, QString(4095, u'a')); },
                    TooLarge},
-        TLimitCase{"OneByteTooMany", QStringLiteral("ab"), FullProgram().mid(1), TooLarge},
+        TLimitCase{"OneByteTooMany", QStringLiteral("ab"), [] { return FullProgram().mid(1); }, TooLarge},
         // Fewer characters than the limit, but two bytes each in UTF-8,
         // which CP932 cannot hold them without.
-        TLimitCase{"AccentsTakeTwoBytes", QString(), Lines(2100, QString(1000, QChar(0xE9))),
+        TLimitCase{"AccentsTakeTwoBytes", QString(), [] { return Lines(2100, QString(1000, QChar(0xE9))); },
                    TooLarge},
-        TLimitCase{"UpToTheLimit", QStringLiteral("a"), FullProgram().mid(1), nullptr},
+        TLimitCase{"UpToTheLimit", QStringLiteral("a"), [] { return FullProgram().mid(1); }, nullptr},
         // Lines that the box would lay out for minutes.
         TLimitCase{"FiftyMegabytesOnOneLine", QStringLiteral("old"),
-                   QString(50 * 1024 * 1024, u'a'),
+                   [] { return QString(50 * 1024 * 1024, u'a'); },
                    "a line would then have 52428803 characters, more than the 8192"},
-        TLimitCase{"PasteLengthensALine", QString(4000, u'a'), QString(4193, u'b'),
+        TLimitCase{"PasteLengthensALine", QString(4000, u'a'), [] { return QString(4193, u'b'); },
                    "a line would then have 8193 characters"},
-        TLimitCase{"LongestLine", QStringLiteral("\n"), QString(8192, u'b'), nullptr},
-        TLimitCase{"TooManyLines", QStringLiteral("old"), Lines(20001, QStringLiteral("q")),
+        TLimitCase{"LongestLine", QStringLiteral("\n"), [] { return QString(8192, u'b'); }, nullptr},
+        TLimitCase{"TooManyLines", QStringLiteral("old"), [] { return Lines(20001, QStringLiteral("q")); },
                    "the box would then have 20001 lines, more than the 20000"},
-        TLimitCase{"AsManyLinesAsItHolds", QStringLiteral("old\n"), Lines(19999, QStringLiteral("q")),
+        TLimitCase{"AsManyLinesAsItHolds", QStringLiteral("old\n"), [] { return Lines(19999, QStringLiteral("q")); },
                    nullptr}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
