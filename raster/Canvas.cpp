@@ -52,6 +52,15 @@ bool TCanvas::SetScale(double Ratio) {
     return true;
 }
 
+void TCanvas::Clear() {
+    FSurface.fill(White);
+    FPenPos = {};
+    Brush = {};
+    // A change of the whole surface: nothing kept or mirrored before it is
+    // valid after it.
+    ChangedWhole();
+}
+
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     DrawRectangle(TPixels(FSurface), X1, Y1, X2, Y2, MakeFill(Brush.Color, Brush.Style), FScale);
     ChangedIn(RectangleBounds(X1, Y1, X2, Y2));

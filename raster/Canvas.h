@@ -57,6 +57,11 @@ public:
     // logical size, to be drawn again. False (and nothing changes) when the
     // ratio is the one the canvas has.
     bool SetScale(double Ratio);
+    // Starts over as a new canvas of the same size and ratio would: a white
+    // surface, the pen and brush at their first, and nothing drawn or copied
+    // remembered. The surface's memory is kept, which for a whole tape at a
+    // high ratio is tens of megabytes.
+    void Clear();
     // Grows the surface to at least Width x Height, keeping its pixels and
     // filling the new part white; it never shrinks.
     void Enlarge(int Width, int Height);

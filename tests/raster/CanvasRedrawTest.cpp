@@ -167,6 +167,33 @@ protected:
     static void SetUpTestSuite() { EnsureGuiApplication(); }
 };
 
+// A cleared canvas forgets what it drew and what it copied: the next
+// picture starts from the first pen and brush and is drawn whole, and the
+// next copy of a whole surface copies every pixel.
+TEST_F(CanvasRedrawAreaTest, AClearedCanvasDrawsAndCopiesAsANewOne) {
+    const TRect whole{0, 0, Width, Height};
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        TPictureMaker maker(seed);
+        const TCanvasOps first = maker.Picture(60);
+        TCanvasOps second = maker.Picture(60);
+        second.erase(second.begin(), second.begin() + 2); // no brush or pen of its own
+
+        TCanvas used(Width, Height, 1.5), fresh(Width, Height, 1.5);
+        used.Draw(first);
+        used.Clear();
+        used.Draw(second);
+        fresh.Draw(second);
+        ASSERT_TRUE(used.Surface() == fresh.Surface()) << "seed " << seed;
+
+        TCanvas source(Width, Height, 1.5);
+        source.Draw(first);
+        used.CopyRect(whole, source, whole);
+        used.Clear();
+        used.CopyRect(whole, source, whole);
+        ASSERT_TRUE(used.Surface() == source.Surface()) << "seed " << seed << ", copy";
+    }
+}
+
 // One step of a machine: the written cell, the old and the new marker with
 // their state texts; nothing near the rest of the 389 x 3000 surface.
 TEST_F(CanvasRedrawAreaTest, AStepRedrawsOnlyAroundTheWrittenCellAndTheMarkers) {

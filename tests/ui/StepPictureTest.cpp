@@ -7,6 +7,7 @@
 #include "view/TapePicture.h"
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -45,9 +46,16 @@ protected:
     void ExpectWholeDrawing(int Tick) {
         const int width = Form1->Image2->Width(), height = Form1->Image2->Height();
         ComposeStepDisplay(Machine(), width, height, FOps);
-        TCanvas blank(width, height, Form1->Image1->devicePixelRatioF());
-        blank.Draw(FOps);
-        if (Form1->Image1->Canvas().Surface() != blank.Surface()) {
+        const double ratio = Form1->Image1->devicePixelRatioF();
+        // One canvas for every tick: making a whole tape's surface anew each
+        // time took most of the test's time at high ratios.
+        if (!FBlank || FBlank->ClipRect().Right != width || FBlank->ClipRect().Bottom != height ||
+            FBlank->Scale().Ratio() != ratio)
+            FBlank = std::make_unique<TCanvas>(width, height, ratio);
+        else
+            FBlank->Clear();
+        FBlank->Draw(FOps);
+        if (Form1->Image1->Canvas().Surface() != FBlank->Surface()) {
             ADD_FAILURE() << "tick " << Tick << ", head " << Machine().HeadPos();
             Form1->Timer1->SetEnabled(false);
         }
@@ -68,6 +76,7 @@ protected:
 
 private:
     TCanvasOps FOps;
+    std::unique_ptr<TCanvas> FBlank;
 };
 
 TEST_F(StepPictureTest, SweepAcrossTheRowsBothWays) {
