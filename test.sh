@@ -12,6 +12,7 @@ ensure_packages cmake g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev 
     libxml2-utils \
     || { echo "test.sh: package installation failed" >&2; exit 1; }
 
+linux_start=$(date +%s)
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DQUINTAPE_SANITIZE=ON \
     -DQUINTAPE_TESTS=ON -DQUINTAPE_BENCH=ON \
     || { echo "test.sh: configuring the build failed" >&2; exit 1; }
@@ -44,6 +45,8 @@ cd ..
 if command -v clang++ >/dev/null 2>&1; then
     tools/fuzz.sh replay || { echo "test.sh: the libFuzzer replay failed" >&2; exit 1; }
 fi
+
+echo "test.sh: the Linux part took $(($(date +%s) - linux_start)) s"
 
 # The Windows build under Wine, whenever a Qt for Windows is at hand: the one
 # QT_WIN_PREFIX names, or the prebuilt one in ../shared/windows beside the
