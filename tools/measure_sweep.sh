@@ -142,10 +142,13 @@ click_at() { # window, x, y in the window
 }
 
 # Opens the Set menu's item at position Index (0 Table, 1 Timer): a click on
-# File, the arrow to Set, down to the item, Return.
+# File, the arrow to Set, down to the item, Return. A click into the program
+# box comes first: under Wine a click on the menu bar of a window that is
+# not the active one (as after a dialog) only makes it active.
 set_menu() {
     local keys=(Right)
     for _ in $(seq "$2"); do keys+=(Down); done
+    click_at "$1" 84 $((menu + 160))
     click_at "$1" 15 8
     xdotool key "${keys[@]}" Return
 }
