@@ -9,7 +9,8 @@
 # own report of each drawing; see read_window.py). The sweep halts by itself
 # after 4,008 steps.
 #
-# Usage: tools/measure_sweep.sh [--runs N] [--poll-ms MS] [--scale R] [--shots DIR] QUINTAPE
+# Usage: tools/measure_sweep.sh [--runs N] [--poll-ms MS] [--scale R] [--shots DIR]
+#                               [--menu-key K] QUINTAPE
 #   --runs N     runs, each in a fresh X server and program (default 1);
 #                with more than one, the median is printed last
 #   --poll-ms MS pause between two reads of the window's picture (default
@@ -18,6 +19,9 @@
 #                on a screen large enough for the window so enlarged
 #   --shots DIR  keeps a PNG of the window about every half second of the
 #                run, and the final one, to check what was drawn
+#   --menu-key K opens the menu bar with key K instead of a click on File:
+#                F10 under Wine, where a click on the menu bar of a window
+#                not yet active (as after a dialog) only makes it active
 #
 # Each run prints one line; the last line reads "... N steps/s".
 set -euo pipefail
@@ -33,12 +37,14 @@ runs=1
 poll_ms=100
 scale=1
 shots=""
+menu_key=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --runs) runs="${2:?}"; shift 2 ;;
     --poll-ms) poll_ms="${2:?}"; shift 2 ;;
     --shots) shots="${2:?}"; shift 2 ;;
     --scale) scale="${2:?}"; shift 2 ;;
+    --menu-key) menu_key="${2:?}"; shift 2 ;;
     -h | --help) usage ;;
     -*) usage ;;
     *) break ;;
@@ -130,6 +136,16 @@ wait_for_window() {
     echo "$id"
 }
 
+# Until the window is no longer shown: a program slower than xdotool (one
+# under Wine) may still be taking the keys typed into it.
+wait_until_gone() {
+    for _ in $(seq 600); do
+        xdotool search --all --onlyvisible --pid "$app_pid" 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    fail "window $1 is still shown a minute after its OK"
+}
+
 # A position in the window's logical pixels, as the screen has it.
 scaled() { # x, y
     awk -v r="$scale" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", x * r + 0.5, y * r + 0.5 }'
@@ -142,14 +158,17 @@ click_at() { # window, x, y in the window
 }
 
 # Opens the Set menu's item at position Index (0 Table, 1 Timer): a click on
-# File, the arrow to Set, down to the item, Return. A click into the program
-# box comes first: under Wine a click on the menu bar of a window that is
-# not the active one (as after a dialog) only makes it active.
+# File (or the --menu-key), the arrow to Set, down to the item, Return.
 set_menu() {
     local keys=(Right)
     for _ in $(seq "$2"); do keys+=(Down); done
-    click_at "$1" 84 $((menu + 160))
-    click_at "$1" 15 8
+    if [ -n "$menu_key" ]; then
+        click_at "$1" 84 $((menu + 160)) # the window active first
+        xdotool key "$menu_key"
+        sleep 0.5
+    else
+        click_at "$1" 15 8
+    fi
     xdotool key "${keys[@]}" Return
 }
 
@@ -183,6 +202,7 @@ measure_once() {
     for _ in $(seq 500); do tape+=(0); done
     xdotool type --delay 1 "$(joined "${tape[@]}")"
     click_at "$table" 52 324
+    wait_until_gone "$table"
 
     set_menu "$main" 1
     local timer
@@ -191,6 +211,7 @@ measure_once() {
     xdotool key ctrl+a
     xdotool type --delay 1 1
     click_at "$timer" 60 68
+    wait_until_gone "$timer"
     sleep 1
 
     local windows

@@ -35,7 +35,7 @@ done
 app_dir="$(realpath "$1")"
 [ -f "$app_dir/Quintape.exe" ] || { echo "measure_wine_pace: no Quintape.exe in $1" >&2; exit 2; }
 
-ensure_packages wine wine64 gcc-mingw-w64-x86-64 xvfb ||
+ensure_packages wine wine64 gcc-mingw-w64-x86-64-posix xvfb ||
     { echo "measure_wine_pace: package installation failed" >&2; exit 1; }
 
 work="$(mktemp -d)"
@@ -45,7 +45,7 @@ export WINEDLLOVERRIDES="winedbg.exe=d"
 export WINEPREFIX="${WINEPREFIX:-$work/prefix}"
 [ -d "$WINEPREFIX" ] || DISPLAY= wineboot -i >/dev/null 2>&1
 
-x86_64-w64-mingw32-gcc -O2 -o "$work/bare_timer.exe" "$here/windows/bare_timer.c"
+x86_64-w64-mingw32-gcc-posix -O2 -o "$work/bare_timer.exe" "$here/windows/bare_timer.c"
 bare() { wine "$work/bare_timer.exe" 5 | tr -d '\r'; }
 
 # measure_sweep.sh starts the program it is given; this one starts the
@@ -56,8 +56,8 @@ cd "$app_dir" && exec wine Quintape.exe "\$@"
 EOF
 chmod +x "$work/quintape-wine"
 
-sweep() { # program; prints the steps per second
-    "$here/measure_sweep.sh" "$1" | sed -n 's/.*: \([0-9]*\) steps\/s$/\1/p'
+sweep() { # program and measure_sweep's options; prints the steps per second
+    "$here/measure_sweep.sh" "${@:2}" "$1" | sed -n 's/.*: \([0-9]*\) steps\/s$/\1/p'
 }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END {
@@ -67,7 +67,7 @@ bare
 windows=()
 linux_figures=()
 for run in $(seq "$runs"); do
-    figure="$(sweep "$work/quintape-wine")"
+    figure="$(sweep "$work/quintape-wine" --menu-key F10)"
     echo "Run $run: the Windows build under Wine: $figure steps/s"
     windows+=("$figure")
     if [ -n "$linux" ]; then
