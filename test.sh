@@ -12,8 +12,7 @@ ensure_packages cmake g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev 
     libxml2-utils ninja-build \
     || { echo "test.sh: package installation failed" >&2; exit 1; }
 
-# Node, npm and Chromium for the web page's tests, installed now so that
-# nothing installs packages once the package check below is under way.
+# Node, npm and Chromium for the web page's tests.
 ensure_packages chromium || { echo "test.sh: package installation failed" >&2; exit 1; }
 command -v node >/dev/null 2>&1 || ensure_packages nodejs \
     || { echo "test.sh: package installation failed" >&2; exit 1; }
@@ -28,17 +27,6 @@ cmake -S . -B build-test "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DQUINTAPE_S
     -DQUINTAPE_TESTS=ON -DQUINTAPE_BENCH=ON \
     || { echo "test.sh: configuring the build failed" >&2; exit 1; }
 
-# The Debian package check (the test labelled "package": a Release build of
-# its own, the package's build-time tests, lintian) needs nothing of this
-# build, so it runs from here on beside the sanitizer build and the tests,
-# filling the time they leave a core idle (links, single-threaded tests).
-package_log=$PWD/build-test/package-check.log
-# A session of its own, so that stopping test.sh stops all of it.
-setsid bash -c 'cd build-test && exec ctest --output-on-failure --label-regex package' \
-    >"$package_log" 2>&1 &
-package_pid=$!
-trap 'kill -- -"$package_pid" 2>/dev/null || true' EXIT
-
 cmake --build build-test -j "$(nproc)" \
     || { echo "test.sh: the build failed" >&2; exit 1; }
 
@@ -51,15 +39,15 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+cd build-test
 # Every test but the package's, side by side (each window test has its own
-# offscreen or virtual display).
-(cd build-test && ctest --output-on-failure -j "$(nproc)" --label-exclude package)
-
-package_status=0
-wait "$package_pid" || package_status=$?
-trap - EXIT
-cat "$package_log"
-[ "$package_status" -eq 0 ] || { echo "test.sh: the Debian package check failed" >&2; exit 1; }
+# offscreen or virtual display); then the Debian package, which builds a
+# Release of its own on every core and runs lintian, by itself at the end.
+# (Run beside the build and the tests instead, it took as long in all: the
+# builds keep both cores busy.)
+ctest --output-on-failure -j "$(nproc)" --label-exclude package
+ctest --output-on-failure --label-regex package
+cd ..
 
 # The fuzz targets once more, as libFuzzer programs, where clang is there.
 if command -v clang++ >/dev/null 2>&1; then
