@@ -10,7 +10,7 @@
 # after 4,008 steps.
 #
 # Usage: tools/measure_sweep.sh [--runs N] [--poll-ms MS] [--scale R] [--shots DIR]
-#                               [--menu-key K] QUINTAPE
+#                               [--menu-key K] [--interval MS] QUINTAPE
 #   --runs N     runs, each in a fresh X server and program (default 1);
 #                with more than one, the median is printed last
 #   --poll-ms MS pause between two reads of the window's picture (default
@@ -22,6 +22,9 @@
 #   --menu-key K opens the menu bar with key K instead of a click on File:
 #                F10 under Wine, where a click on the menu bar of a window
 #                not yet active (as after a dialog) only makes it active
+#   --interval MS sets Set > Timer to MS instead of 1: the next step comes an
+#                interval after a step is drawn, so two intervals tell what
+#                a step itself costs
 #
 # Each run prints one line; the last line reads "... N steps/s".
 set -euo pipefail
@@ -38,6 +41,7 @@ poll_ms=100
 scale=1
 shots=""
 menu_key=""
+interval=1
 while [ $# -gt 0 ]; do
     case "$1" in
     --runs) runs="${2:?}"; shift 2 ;;
@@ -45,6 +49,7 @@ while [ $# -gt 0 ]; do
     --shots) shots="${2:?}"; shift 2 ;;
     --scale) scale="${2:?}"; shift 2 ;;
     --menu-key) menu_key="${2:?}"; shift 2 ;;
+    --interval) interval="${2:?}"; shift 2 ;;
     -h | --help) usage ;;
     -*) usage ;;
     *) break ;;
@@ -55,6 +60,8 @@ quintape="$(realpath "$1")"
 awk -v r="$scale" 'BEGIN { exit !(r + 0 >= 1 && r + 0 <= 4) }' ||
     { echo "measure_sweep: --scale takes a ratio from 1 to 4" >&2; exit 2; }
 [ -x "$quintape" ] || { echo "measure_sweep: $1 is no executable" >&2; exit 2; }
+[[ "$interval" =~ ^[1-9][0-9]{0,1}$ ]] ||
+    { echo "measure_sweep: --interval takes 1 to 99 milliseconds" >&2; exit 2; }
 
 packages=(xvfb xdotool x11-apps coreutils python3-xlib)
 [ -n "$shots" ] && packages+=(imagemagick)
@@ -209,7 +216,7 @@ measure_once() {
     timer="$(wait_for_window '^Timer Interval Set$')"
     sleep 0.3
     xdotool key ctrl+a
-    xdotool type --delay 1 1
+    xdotool type --delay 1 "$interval"
     click_at "$timer" 60 68
     wait_until_gone "$timer"
     sleep 1
@@ -253,7 +260,7 @@ figures=()
 for run in $(seq "$runs"); do
     measure_once "$run"
     figures+=("$figure")
-    echo "Run $run: sweep of $steps steps at Set > Timer 1 in a real window: $figure steps/s"
+    echo "Run $run: sweep of $steps steps at Set > Timer $interval in a real window: $figure steps/s"
 done
 if [ "$runs" -gt 1 ]; then
     median="$(printf '%s\n' "${figures[@]}" | sort -n | awk '{ v[NR] = $1 } END {

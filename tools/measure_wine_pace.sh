@@ -5,10 +5,11 @@
 # waitable timer (tools/windows/bare_timer.c) in the same Wine prefix,
 # before and after the sweeps. With --linux, the Linux build's sweep too.
 #
-# Usage: tools/measure_wine_pace.sh [--runs N] [--linux QUINTAPE] APP_DIR
+# Usage: tools/measure_wine_pace.sh [--runs N] [--linux QUINTAPE] [--interval MS] APP_DIR
 #   APP_DIR      the unpacked zip: the folder holding Quintape.exe
 #   --runs N     sweeps of each build (default 3); the medians come last
 #   --linux Q    also sweeps the Linux program Q, in turn with the Windows one
+#   --interval MS sweeps at Set > Timer MS instead of 1
 #
 # WINEPREFIX names the prefix (default: a new one in a scratch folder).
 set -euo pipefail
@@ -22,10 +23,12 @@ usage() {
 
 runs=3
 linux=""
+interval=1
 while [ $# -gt 0 ]; do
     case "$1" in
     --runs) runs="${2:?}"; shift 2 ;;
     --linux) linux="$(realpath "${2:?}")"; shift 2 ;;
+    --interval) interval="${2:?}"; shift 2 ;;
     -h | --help) usage ;;
     -*) usage ;;
     *) break ;;
@@ -57,7 +60,7 @@ EOF
 chmod +x "$work/quintape-wine"
 
 sweep() { # program and measure_sweep's options; prints the steps per second
-    "$here/measure_sweep.sh" "${@:2}" "$1" | sed -n 's/.*: \([0-9]*\) steps\/s$/\1/p'
+    "$here/measure_sweep.sh" --interval "$interval" "${@:2}" "$1" | sed -n 's/.*: \([0-9]*\) steps\/s$/\1/p'
 }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END {
