@@ -23,8 +23,11 @@ linux_start=$(date +%s)
 # Ninja for a new build folder; one made before keeps the generator it has.
 generator=(-G Ninja)
 [ -f build-test/CMakeCache.txt ] && generator=()
+# Sources compiled eight to a unit take about half the time; every other
+# build (./run.sh's, the package's, the Windows one) still compiles each
+# source on its own, so none leans on another's includes.
 cmake -S . -B build-test "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DQUINTAPE_SANITIZE=ON \
-    -DQUINTAPE_TESTS=ON -DQUINTAPE_BENCH=ON \
+    -DQUINTAPE_TESTS=ON -DQUINTAPE_BENCH=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
     || { echo "test.sh: configuring the build failed" >&2; exit 1; }
 
 cmake --build build-test -j "$(nproc)" \

@@ -18,10 +18,6 @@
 
 namespace {
 
-void Print(std::FILE* Stream, const QString& Text) {
-    WriteText(Stream, Text.toStdString());
-}
-
 // On a terminal, and once a check has taken a second, how far it has got.
 class TProgress {
 public:
@@ -35,7 +31,7 @@ public:
         const QString line =
             QStringLiteral("quintape-run: %1 of %2 files checked").arg(Files).arg(Of);
         FDrawn = static_cast<int>(line.size());
-        Print(FErr, u'\r' + line);
+        WriteText(FErr, u'\r' + line);
         std::fflush(FErr);
     }
     // Before report lines, which may go to the same terminal.
@@ -66,11 +62,11 @@ void TellLeftOut(const QStringList& LeftOut, std::FILE* Err) {
         shown << ShownPath(LeftOut[i]);
     if (LeftOut.size() > 3)
         shown << QStringLiteral("...");
-    Print(Err, QStringLiteral("quintape-run: left out %1 beginning with a dot: %2\n")
-                   .arg(LeftOut.size() == 1 ? QStringLiteral("1 hidden file or folder")
-                                            : QStringLiteral("%1 hidden files and folders")
-                                                  .arg(LeftOut.size()),
-                        shown.join(QStringLiteral(", "))));
+    WriteText(Err, QStringLiteral("quintape-run: left out %1 beginning with a dot: %2\n")
+                       .arg(LeftOut.size() == 1
+                                ? QStringLiteral("1 hidden file or folder")
+                                : QStringLiteral("%1 hidden files and folders").arg(LeftOut.size()),
+                            shown.join(QStringLiteral(", "))));
 }
 
 // The first column of the text report: the longest file name and line.
@@ -138,9 +134,9 @@ int CheckPrograms(const TOptions& Options, TReportStream& Out, std::FILE* Err) {
     progress.Clear();
     writer->End(counts);
     if (counts.Interrupted) {
-        Print(Err, QStringLiteral("quintape-run: interrupted after %1 of %2 files\n")
-                       .arg(counts.Files)
-                       .arg(entries.size()));
+        WriteText(Err, QStringLiteral("quintape-run: interrupted after %1 of %2 files\n")
+                           .arg(counts.Files)
+                           .arg(entries.size()));
         return InterruptedStatus(InterruptSignal());
     }
     return counts.Failed == 0 && counts.NotChecked == 0 ? ExitPassed : ExitFailed;

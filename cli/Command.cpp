@@ -23,10 +23,6 @@
 
 namespace {
 
-void Print(std::FILE* Stream, const QString& Text) {
-    WriteText(Stream, Text.toStdString());
-}
-
 // Where the report goes: standard output, or the --output file, which
 // takes its name only once the report is whole.
 class TReportTarget {
@@ -98,7 +94,7 @@ int Perform(const TOptions& Options, std::FILE* Out, std::FILE* Err) {
         status = Options.IsRun() ? RunProgram(Options, target.Stream(), Err)
                                  : CheckPrograms(Options, target.Stream(), Err);
     } catch (const TInterrupted&) {
-        Print(Err, QStringLiteral("quintape-run: interrupted\n"));
+        WriteText(Err, QStringLiteral("quintape-run: interrupted\n"));
         status = InterruptedStatus(InterruptSignal());
     }
     // An interrupted report to a file is no report: the file keeps what it
@@ -107,7 +103,7 @@ int Perform(const TOptions& Options, std::FILE* Out, std::FILE* Err) {
         return status;
     QString error;
     if (!target.Finish(error)) {
-        Print(Err, QStringLiteral("quintape-run: cannot write the report: %1\n").arg(error));
+        WriteText(Err, QStringLiteral("quintape-run: cannot write the report: %1\n").arg(error));
         return ExitOutput;
     }
     return status;
@@ -120,22 +116,21 @@ int RunCommand(const QStringList& Arguments, std::FILE* Out, std::FILE* Err) {
         const TOptions options = ParseOptions(Arguments);
         if (options.Help || options.Version) {
             TReportStream stream(Out, QStringLiteral("standard output"));
-            stream.Write(std::string_view(options.Help ? UsageText()
-                                                       : "quintape-run (Quintape) " QUINTAPE_VERSION
-                                                         "\n"));
+            stream.Write(std::string_view(
+                options.Help ? UsageText() : "quintape-run (Quintape) " QUINTAPE_VERSION "\n"));
             if (!stream.Finish()) {
-                Print(Err, QStringLiteral("quintape-run: %1\n").arg(stream.Error()));
+                WriteText(Err, QStringLiteral("quintape-run: %1\n").arg(stream.Error()));
                 return ExitOutput;
             }
             return ExitPassed;
         }
         return Perform(options, Out, Err);
     } catch (const TUsageError& error) {
-        Print(Err, QStringLiteral("quintape-run: %1\nTry 'quintape-run --help' for more.\n")
-                       .arg(error.Text));
+        WriteText(Err, QStringLiteral("quintape-run: %1\nTry 'quintape-run --help' for more.\n")
+                           .arg(error.Text));
         return ExitUsage;
     } catch (const TOutputError& error) {
-        Print(Err, QStringLiteral("quintape-run: %1\n").arg(error.Text));
+        WriteText(Err, QStringLiteral("quintape-run: %1\n").arg(error.Text));
         return ExitOutput;
     }
 }

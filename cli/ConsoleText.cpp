@@ -1,6 +1,8 @@
 #include "cli/ConsoleText.h"
 
+#include <QString>
 #include <cerrno>
+#include <string>
 
 namespace {
 
@@ -77,3 +79,8 @@ int WriteText(std::FILE* Stream, std::string_view Utf8) {
 }
 
 #endif
+
+int WriteText(std::FILE* Stream, const QString& Text) {
+    const std::string utf8 = Text.toStdString();
+    return WriteText(Stream, std::string_view(utf8));
+}

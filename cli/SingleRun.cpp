@@ -16,10 +16,6 @@
 
 namespace {
 
-void Print(std::FILE* Stream, const QString& Text) {
-    WriteText(Stream, Text.toStdString());
-}
-
 // The program file, refused as a usage error when there is none to read.
 TProgramFile ReadProgram(const QString& Path) {
     TFileStatus status;
@@ -159,7 +155,7 @@ int RunProgram(const TOptions& Options, TReportStream& Out, std::FILE* Err) {
     const auto fail = [&](TVerdict Verdict, const QString& Where, const QString& Message) {
         tape.Verdict = Verdict;
         tape.Message = Message;
-        Print(Err, QStringLiteral("%1: %2\n").arg(Where, Message));
+        WriteText(Err, QStringLiteral("%1: %2\n").arg(Where, Message));
         if (Options.Format != TReportFormat::Text)
             WriteReport(Options, Out, report);
         return ExitFailed;
@@ -188,7 +184,7 @@ int RunProgram(const TOptions& Options, TReportStream& Out, std::FILE* Err) {
     TAnimation animation(Options, height);
     QString error;
     const auto outputError = [&](const QString& Path) {
-        Print(Err, QStringLiteral("quintape-run: %1: %2\n").arg(ShownPath(Path), error));
+        WriteText(Err, QStringLiteral("quintape-run: %1: %2\n").arg(ShownPath(Path), error));
         return ExitOutput;
     };
     if (!animation.Start(*machine, error))
@@ -215,12 +211,12 @@ int RunProgram(const TOptions& Options, TReportStream& Out, std::FILE* Err) {
     if (!animation.Finish(*shown, shownSteps > 0, error))
         return outputError(*Options.Animation);
     if (animation.CutAt() > 0)
-        Print(Err, QStringLiteral("quintape-run: %1: the animation reached its limit of %2 at "
-                                  "step %3 and ends with the frame of the run's last step; see "
-                                  "--max-frames and --every\n")
-                       .arg(ShownPath(*Options.Animation))
-                       .arg(Counted(Options.MaxFrames, "frame", "frames"))
-                       .arg(animation.CutAt()));
+        WriteText(Err, QStringLiteral("quintape-run: %1: the animation reached its limit of %2 at "
+                                      "step %3 and ends with the frame of the run's last step; see "
+                                      "--max-frames and --every\n")
+                           .arg(ShownPath(*Options.Animation))
+                           .arg(Counted(Options.MaxFrames, "frame", "frames"))
+                           .arg(animation.CutAt()));
     if (Options.Picture && !WritePicture(*Options.Picture, *shown, shownSteps > 0, height, error))
         return outputError(*Options.Picture);
 

@@ -72,11 +72,11 @@ TEST(RandomTapes, NoMoreThanThereAre) {
 }
 
 // Binary + 1, lowest digit first from cell 0: the carry runs right.
-const QString Increment = QStringLiteral("f 1 0 c R\nf 0 1 h R\nf B 1 h R\n"
-                                         "c 1 0 c R\nc 0 1 h R\nc B 1 h R\n");
+const QString IncrementProgram = QStringLiteral("f 1 0 c R\nf 0 1 h R\nf B 1 h R\n"
+                                                "c 1 0 c R\nc 0 1 h R\nc B 1 h R\n");
 // The same with the carry lost after the second digit.
-const QString OffByOne = QStringLiteral("f 1 0 c R\nf 0 1 h R\nf B 1 h R\n"
-                                        "c 1 1 h R\nc 0 1 h R\nc B 1 h R\n");
+const QString OffByOneProgram = QStringLiteral("f 1 0 c R\nf 0 1 h R\nf B 1 h R\n"
+                                               "c 1 1 h R\nc 0 1 h R\nc B 1 h R\n");
 
 TEST(Grading, RandomTapesFindAPlantedDifferenceAndShowTheShortest) {
     TGradingPlan plan;
@@ -84,20 +84,20 @@ TEST(Grading, RandomTapesFindAPlantedDifferenceAndShowTheShortest) {
     plan.RandomState = QStringLiteral("f");
     plan.RandomName = QStringLiteral("200 random tapes");
     QString error;
-    ASSERT_TRUE(RunReference(Program(Increment, "teacher.txt"), plan, error)) << error.toStdString();
+    ASSERT_TRUE(RunReference(Program(IncrementProgram, "teacher.txt"), plan, error))
+        << error.toStdString();
 
-    const auto right = GradeFile(Program(Increment), plan).Tapes;
+    const auto right = GradeFile(Program(IncrementProgram), plan).Tapes;
     ASSERT_EQ(right.size(), 1u);
     EXPECT_EQ(right[0].Verdict, TVerdict::Pass) << right[0].Message.toStdString();
     EXPECT_EQ(right[0].Name, "200 random tapes");
 
-    const auto wrong = GradeFile(Program(OffByOne), plan).Tapes;
+    const auto wrong = GradeFile(Program(OffByOneProgram), plan).Tapes;
     ASSERT_EQ(wrong.size(), 1u);
     EXPECT_EQ(wrong[0].Verdict, TVerdict::Wrong);
     // Tapes 11x: 1 + 2 + 4 + ... of them among all up to 6 cells, and
     // some of the longer random ones.
-    EXPECT_TRUE(wrong[0].Message.startsWith(
-        "differs from the reference on "))
+    EXPECT_TRUE(wrong[0].Message.startsWith("differs from the reference on "))
         << wrong[0].Message.toStdString();
     EXPECT_TRUE(wrong[0].Message.contains(
         " tapes, the shortest first: tape 11: the reference halts after 3 steps with 001, this "
@@ -115,7 +115,7 @@ TEST(Grading, TheTestsFilesResultsAndChecks) {
                        "test: head\ntape: 1\nresult: 01\nhead: 0\n"
                        "test: trimmed\ntape: 0\nresult: BB1\ncompare: trimmed\n")
                      .Tests;
-    const auto reports = GradeFile(Program(Increment), plan).Tapes;
+    const auto reports = GradeFile(Program(IncrementProgram), plan).Tapes;
     ASSERT_EQ(reports.size(), 6u);
     const std::vector<std::pair<TVerdict, const char*>> expected{
         {TVerdict::Pass, ""},
@@ -141,8 +141,8 @@ TEST(Grading, TheReferenceGivesTheResults) {
     TGradingPlan plan;
     plan.Tests = Tests("state: f\ntest: a\ntape: 0101\ntest: b\ncells: 1,1,1\n").Tests;
     QString error;
-    ASSERT_TRUE(RunReference(Program(Increment, "teacher.txt"), plan, error));
-    const auto reports = GradeFile(Program(OffByOne), plan).Tapes;
+    ASSERT_TRUE(RunReference(Program(IncrementProgram, "teacher.txt"), plan, error));
+    const auto reports = GradeFile(Program(OffByOneProgram), plan).Tapes;
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].Verdict, TVerdict::Pass); // 0101 -> 1101 for both
     EXPECT_EQ(reports[1].Verdict, TVerdict::Wrong);

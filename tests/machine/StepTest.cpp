@@ -7,7 +7,7 @@ namespace {
 using Lines = std::vector<AnsiString>;
 
 // A machine with the given program and tape, the head on cell 0.
-TMachine Make(const Lines& Program, const AnsiString& State, const Lines& Tape) {
+TMachine MakeMachine(const Lines& Program, const AnsiString& State, const Lines& Tape) {
     TMachine machine;
     AnsiString message;
     EXPECT_TRUE(machine.ParseProgram(Program, message)) << message;
@@ -28,7 +28,7 @@ TEST(Step, NewMachineHaltsAtOnce) {
 }
 
 TEST(Step, HaltChangesNothing) {
-    TMachine machine = Make({"q0 1 X q1 R"}, "q0", {"0", "1"});
+    TMachine machine = MakeMachine({"q0 1 X q1 R"}, "q0", {"0", "1"});
     EXPECT_EQ(machine.Step().Outcome, soHalt);
     EXPECT_EQ(machine.State(), "q0");
     EXPECT_EQ(machine.HeadPos(), 0);
@@ -37,7 +37,7 @@ TEST(Step, HaltChangesNothing) {
 }
 
 TEST(Step, EmptyCellAndTextBBothReadAsBlank) {
-    TMachine machine = Make({"q0 B 1 q0 R"}, "q0", {"", "B", "x"});
+    TMachine machine = MakeMachine({"q0 B 1 q0 R"}, "q0", {"", "B", "x"});
     StepTimes(machine, 2);
     EXPECT_EQ(machine.Tape(0), "1");
     EXPECT_EQ(machine.Tape(1), "1");
@@ -45,7 +45,7 @@ TEST(Step, EmptyCellAndTextBBothReadAsBlank) {
 }
 
 TEST(Step, WritingBLeavesTheCellEmptyButLowerCaseBIsASymbol) {
-    TMachine machine = Make({"q0 1 B q0 R", "q0 2 b q0 R"}, "q0", {"1", "2"});
+    TMachine machine = MakeMachine({"q0 1 B q0 R", "q0 2 b q0 R"}, "q0", {"1", "2"});
     StepTimes(machine, 2);
     EXPECT_EQ(machine.Tape(0), "");
     EXPECT_EQ(machine.Tape(1), "b");
@@ -65,7 +65,7 @@ class StepDirection : public testing::TestWithParam<DirectionCase> {};
 
 TEST_P(StepDirection, OnlyCapitalRMovesRight) {
     const DirectionCase& c = GetParam();
-    TMachine machine = Make({"s 1 1 t R", "t 1 1 u " + c.Direction}, "s", {"1", "1", "1"});
+    TMachine machine = MakeMachine({"s 1 1 t R", "t 1 1 u " + c.Direction}, "s", {"1", "1", "1"});
     ASSERT_EQ(machine.Step().Outcome, soContinue);
     TStepResult result = machine.Step();
     EXPECT_EQ(result.Outcome, soContinue);
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, StepDirection,
                          [](const auto& info) { return info.param.Name; });
 
 TEST(Step, FirstMatchingSlotWins) {
-    TMachine machine = Make({"* c", "q0 1 X a R", "q0 1 Y b L"}, "q0", {"1"});
+    TMachine machine = MakeMachine({"* c", "q0 1 X a R", "q0 1 Y b L"}, "q0", {"1"});
     ASSERT_EQ(machine.Step().Outcome, soContinue);
     EXPECT_EQ(machine.Tape(0), "X");
     EXPECT_EQ(machine.State(), "a");
@@ -90,13 +90,13 @@ TEST(Step, FirstMatchingSlotWins) {
 
 TEST(Step, StateWithSpaceOrEmptyNeverMatches) {
     for (const AnsiString state : {"", "q 0"}) {
-        TMachine machine = Make({"q0 1 X q1 R"}, state, {"1"});
+        TMachine machine = MakeMachine({"q0 1 X q1 R"}, state, {"1"});
         EXPECT_EQ(machine.Step().Outcome, soHalt) << state;
     }
 }
 
 TEST(Step, MovingPastTheEndGrowsTheTapeByOneBlankCell) {
-    TMachine machine = Make({"q0 1 1 q0 R"}, "q0", {"1", "1", "1"});
+    TMachine machine = MakeMachine({"q0 1 1 q0 R"}, "q0", {"1", "1", "1"});
     StepTimes(machine, 2);
     ASSERT_EQ(machine.HeadPos(), 2);
     StepTimes(machine, 1);
@@ -107,7 +107,7 @@ TEST(Step, MovingPastTheEndGrowsTheTapeByOneBlankCell) {
 
 TEST(Step, ReachingCell599Overflows) {
     Lines tape(599, "1");
-    TMachine machine = Make({"q0 1 X q1 R", "q1 1 1 q1 R"}, "q0", tape);
+    TMachine machine = MakeMachine({"q0 1 X q1 R", "q1 1 1 q1 R"}, "q0", tape);
     StepTimes(machine, 598);
     ASSERT_EQ(machine.HeadPos(), 598);
     ASSERT_EQ(machine.TapeLength(), 599);
@@ -121,7 +121,7 @@ TEST(Step, ReachingCell599Overflows) {
 
 TEST(Step, MoveRightFromTheLastCellKeepsTheHeadOnTheTape) {
     Lines tape(599, "1");
-    TMachine machine = Make({"q0 1 1 q0 R", "q0 B Z done R"}, "q0", tape);
+    TMachine machine = MakeMachine({"q0 1 1 q0 R", "q0 B Z done R"}, "q0", tape);
     StepTimes(machine, 598);
     ASSERT_EQ(machine.Step().Outcome, soOverflow);
     // Started again on cell 599: the write and the state happen, the head stays.
@@ -134,7 +134,7 @@ TEST(Step, MoveRightFromTheLastCellKeepsTheHeadOnTheTape) {
 }
 
 TEST(Step, MoveLeftFromCellZeroKeepsTheHeadOnTheTape) {
-    TMachine machine = Make({"q0 1 X q1 L"}, "q0", {"1", "1"});
+    TMachine machine = MakeMachine({"q0 1 X q1 L"}, "q0", {"1", "1"});
     TStepResult result = machine.Step();
     EXPECT_EQ(result.Outcome, soOverflow);
     EXPECT_FALSE(result.MovedRight);
@@ -145,7 +145,7 @@ TEST(Step, MoveLeftFromCellZeroKeepsTheHeadOnTheTape) {
 }
 
 TEST(Step, EveryWrittenCellIsCountedOnATapeThatWasEmpty) {
-    TMachine machine = Make({"q0 B 1 q1 R", "q1 B 2 q2 L"}, "q0", {});
+    TMachine machine = MakeMachine({"q0 B 1 q1 R", "q1 B 2 q2 L"}, "q0", {});
     ASSERT_EQ(machine.Step().Outcome, soContinue);
     EXPECT_EQ(machine.HeadPos(), 1);
     EXPECT_EQ(machine.TapeLength(), 2); // cell 0 written, cell 1 under the head
@@ -156,7 +156,7 @@ TEST(Step, EveryWrittenCellIsCountedOnATapeThatWasEmpty) {
 }
 
 TEST(Step, RunOnAnEmptyTapeOverflowsAtCell599) {
-    TMachine machine = Make({"q0 B 1 q0 R"}, "q0", {});
+    TMachine machine = MakeMachine({"q0 B 1 q0 R"}, "q0", {});
     StepTimes(machine, 598);
     EXPECT_EQ(machine.Step().Outcome, soOverflow);
     EXPECT_EQ(machine.HeadPos(), 599);

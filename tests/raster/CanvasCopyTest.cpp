@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr QRgb White = 0xFFFFFFFF;
-
 class CanvasCopyTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { EnsureGuiApplication(); }

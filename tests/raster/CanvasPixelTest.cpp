@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr QRgb Black = 0xFF000000, White = 0xFFFFFFFF;
-const TColor Yellow = ColorFromRgb(255, 255, 0);
-
 class CanvasPixelTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { EnsureGuiApplication(); }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int Width = 200, Height = 150;
+constexpr int SurfaceWidth = 200, SurfaceHeight = 150;
 
 // Random pictures: every list starts by setting the brush and the pen, so
 // that it draws the same whatever was drawn before it; half of them then
@@ -24,7 +24,7 @@ public:
     TCanvasOps Picture(int Count) {
         TCanvasOps ops{TCanvasOp::SetBrush(clWhite, bsSolid), TCanvasOp::MoveTo(0, 0)};
         if (Pick(2))
-            ops.push_back(TCanvasOp::Rectangle(0, 0, Width, Height));
+            ops.push_back(TCanvasOp::Rectangle(0, 0, SurfaceWidth, SurfaceHeight));
         for (int i = 0; i < Count; ++i)
             ops.push_back(Op());
         return ops;
@@ -38,16 +38,16 @@ public:
         case 1:
         case 2:
         case 3: {
-            const int x = Coord(Width), y = Coord(Height);
+            const int x = Coord(SurfaceWidth), y = Coord(SurfaceHeight);
             return TCanvasOp::Rectangle(x, y, x + Pick(60) - 5, y + Pick(40) - 5);
         }
         case 4:
-            return TCanvasOp::MoveTo(Coord(Width), Coord(Height));
+            return TCanvasOp::MoveTo(Coord(SurfaceWidth), Coord(SurfaceHeight));
         case 5:
         case 6:
-            return TCanvasOp::LineTo(Coord(Width), Coord(Height));
+            return TCanvasOp::LineTo(Coord(SurfaceWidth), Coord(SurfaceHeight));
         default:
-            return TCanvasOp::TextOut(Coord(Width), Coord(Height), Text());
+            return TCanvasOp::TextOut(Coord(SurfaceWidth), Coord(SurfaceHeight), Text());
         }
     }
 
@@ -76,9 +76,16 @@ private:
     // Mostly on the surface, sometimes beyond any of its edges.
     int Coord(int Size) { return Pick(Size + 40) - 20; }
     AnsiString Text() {
-        static const std::vector<AnsiString> texts = {
-            "0", "1", "B", "q1", "WWWWWWWW", "", "state_with_a_long_name",
-            UnicodeToAnsi(u"漢字"), UnicodeToAnsi(u"ｶﾅ"), "x"};
+        static const std::vector<AnsiString> texts = {"0",
+                                                      "1",
+                                                      "B",
+                                                      "q1",
+                                                      "WWWWWWWW",
+                                                      "",
+                                                      "state_with_a_long_name",
+                                                      UnicodeToAnsi(u"漢字"),
+                                                      UnicodeToAnsi(u"ｶﾅ"),
+                                                      "x"};
         return texts[Pick(static_cast<int>(texts.size()))];
     }
 
@@ -88,7 +95,7 @@ private:
 // The pictures' operations carried out one call after the other on a blank
 // surface: what drawing them as pictures must give.
 QImage DrawnCallByCall(const std::vector<TCanvasOps>& Pictures, double Ratio = 1.0) {
-    TCanvas canvas(Width, Height, Ratio);
+    TCanvas canvas(SurfaceWidth, SurfaceHeight, Ratio);
     for (const TCanvasOps& ops : Pictures) {
         for (const TCanvasOp& op : ops) {
             switch (op.Kind) {
@@ -137,11 +144,10 @@ TEST_P(CanvasRedrawTest, SecondPictureEqualsItsWholeDrawing) {
         else
             maker.Mutate(second, redraw.Changes);
 
-        TCanvas canvas(Width, Height, ratio);
+        TCanvas canvas(SurfaceWidth, SurfaceHeight, ratio);
         canvas.Draw(first);
         canvas.Draw(second);
-        ASSERT_TRUE(canvas.Surface() == DrawnCallByCall({first, second}, ratio))
-            << "seed " << seed;
+        ASSERT_TRUE(canvas.Surface() == DrawnCallByCall({first, second}, ratio)) << "seed " << seed;
         // And once more, so that what was kept after a partial redraw is right too.
         canvas.Draw(first);
         ASSERT_TRUE(canvas.Surface() == DrawnCallByCall({first, second, first}, ratio))
@@ -171,21 +177,21 @@ protected:
 // picture starts from the first pen and brush and is drawn whole, and the
 // next copy of a whole surface copies every pixel.
 TEST_F(CanvasRedrawAreaTest, AClearedCanvasDrawsAndCopiesAsANewOne) {
-    const TRect whole{0, 0, Width, Height};
+    const TRect whole{0, 0, SurfaceWidth, SurfaceHeight};
     for (unsigned seed = 1; seed <= 10; ++seed) {
         TPictureMaker maker(seed);
         const TCanvasOps first = maker.Picture(60);
         TCanvasOps second = maker.Picture(60);
         second.erase(second.begin(), second.begin() + 2); // no brush or pen of its own
 
-        TCanvas used(Width, Height, 1.5), fresh(Width, Height, 1.5);
+        TCanvas used(SurfaceWidth, SurfaceHeight, 1.5), fresh(SurfaceWidth, SurfaceHeight, 1.5);
         used.Draw(first);
         used.Clear();
         used.Draw(second);
         fresh.Draw(second);
         ASSERT_TRUE(used.Surface() == fresh.Surface()) << "seed " << seed;
 
-        TCanvas source(Width, Height, 1.5);
+        TCanvas source(SurfaceWidth, SurfaceHeight, 1.5);
         source.Draw(first);
         used.CopyRect(whole, source, whole);
         used.Clear();
@@ -223,19 +229,27 @@ TEST_F(CanvasRedrawAreaTest, AStepRedrawsOnlyAroundTheWrittenCellAndTheMarkers) 
 // Whatever else draws on the surface makes the next picture a whole one:
 // a partial redraw would leave the stray drawing standing.
 TEST_F(CanvasRedrawAreaTest, OtherDrawingInBetweenIsPaintedOver) {
-    const TCanvasOps picture = ComposeStepDisplay(MachineWithHeadAt(30, 5), Width, Height);
-    TCanvas stranger(Width, Height);
+    const TCanvasOps picture =
+        ComposeStepDisplay(MachineWithHeadAt(30, 5), SurfaceWidth, SurfaceHeight);
+    TCanvas stranger(SurfaceWidth, SurfaceHeight);
     stranger.Brush.Color = clBlack;
-    stranger.Rectangle(0, 0, Width, Height);
+    stranger.Rectangle(0, 0, SurfaceWidth, SurfaceHeight);
     const std::vector<std::pair<const char*, std::function<void(TCanvas&)>>> strays = {
         {"Rectangle", [](TCanvas& C) { C.Rectangle(100, 100, 140, 140); }},
-        {"LineTo", [](TCanvas& C) { C.MoveTo(0, 149); C.LineTo(199, 0); }},
+        {"LineTo",
+         [](TCanvas& C) {
+             C.MoveTo(0, 149);
+             C.LineTo(199, 0);
+         }},
         {"TextOut", [](TCanvas& C) { C.TextOut(150, 120, "stray"); }},
-        {"CopyRect", [&](TCanvas& C) { C.CopyRect({0, 0, 50, 50}, stranger, {0, 0, 50, 50}); }},
-        {"Enlarge", [](TCanvas& C) { C.Enlarge(Width, Height + 60); }},
+        {"CopyRect",
+         [&](TCanvas& C) {
+             C.CopyRect({0, 0, 50, 50}, stranger, {0, 0, 50, 50});
+         }},
+        {"Enlarge", [](TCanvas& C) { C.Enlarge(SurfaceWidth, SurfaceHeight + 60); }},
     };
     for (const auto& [name, stray] : strays) {
-        TCanvas canvas(Width, Height);
+        TCanvas canvas(SurfaceWidth, SurfaceHeight);
         canvas.Draw(picture);
         stray(canvas);
         canvas.Draw(picture);
@@ -252,8 +266,8 @@ TEST_F(CanvasRedrawAreaTest, CopiesFollowTheSourceAfterEveryKindOfChange) {
     for (const double ratio : {1.0, 1.5}) {
         SCOPED_TRACE(testing::Message() << "ratio " << ratio);
         TPictureMaker maker(4242);
-        TCanvas hidden(Width, Height, ratio), visible(Width, Height, ratio),
-            other(Width, Height, ratio);
+        TCanvas hidden(SurfaceWidth, SurfaceHeight, ratio),
+            visible(SurfaceWidth, SurfaceHeight, ratio), other(SurfaceWidth, SurfaceHeight, ratio);
         other.Draw(maker.Picture(40));
         TCanvasOps ops = maker.Picture(60);
         const TRect all = visible.ClipRect();
@@ -268,7 +282,7 @@ TEST_F(CanvasRedrawAreaTest, CopiesFollowTheSourceAfterEveryKindOfChange) {
             maker.Mutate(ops, 2);
             hidden.Draw(ops);
             copyAndCheck("after a small change");
-            partial += visible.LastChange().Area() < Width * Height;
+            partial += visible.LastChange().Area() < SurfaceWidth * SurfaceHeight;
         }
         EXPECT_GT(partial, 0); // the partial copy was taken
 

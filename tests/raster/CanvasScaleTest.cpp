@@ -6,13 +6,13 @@
 #include "tests/view/TapeMachines.h"
 #include "view/TapePicture.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
-constexpr int Width = 389, Height = 240;
+constexpr int LogicalWidth = 389, LogicalHeight = 240;
 
 class CanvasScaleTest : public testing::Test {
 protected:
@@ -74,16 +74,16 @@ TEST(DeviceScaleTest, LogicalEdgesFallOnWholeDevicePixelsAndLinesAreEven) {
 // ratio 1; the marker's walls and floor are as thick; nothing is smoothed.
 TEST_F(CanvasScaleTest, GridAndMarkerLinesAreEvenAtEveryRatio) {
     const TMachine machine = MachineWithHeadAt(30, 17);
-    const TFullPaint paint = ComposeFullPaint(machine, Width, Height);
-    const int cols = GridColumns(Width);
+    const TFullPaint paint = ComposeFullPaint(machine, LogicalWidth, LogicalHeight);
+    const int cols = GridColumns(LogicalWidth);
     for (const double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
         SCOPED_TRACE(testing::Message() << "ratio " << ratio);
         const TDeviceScale scale(ratio);
         const int w = scale.LineWidth();
-        TCanvas canvas(Width, paint.Height, ratio);
+        TCanvas canvas(LogicalWidth, paint.Height, ratio);
         canvas.Draw(paint.Ops);
         const QImage& image = canvas.Surface();
-        ASSERT_EQ(image.size(), QSize(scale(Width), scale(paint.Height)));
+        ASSERT_EQ(image.size(), QSize(scale(LogicalWidth), scale(paint.Height)));
 
         for (int i = 0; i < machine.TapeLength(); ++i) {
             const TRect r = scale(CellRect(CellPlace(i, cols)));
@@ -142,9 +142,11 @@ TEST_F(CanvasScaleTest, TextIsMadeAtTheDeviceSizeNotEnlarged) {
 // picture drawn whole, as on a canvas made at that ratio. Stamps of both
 // ratios are kept apart and stay valid.
 TEST_F(CanvasScaleTest, ANewRatioStartsOverAndTheNextPictureIsWhole) {
-    const TCanvasOps first = ComposeStepDisplay(MachineWithHeadAt(30, 5), Width, Height);
-    const TCanvasOps second = ComposeStepDisplay(MachineWithHeadAt(30, 6), Width, Height);
-    TCanvas canvas(Width, Height);
+    const TCanvasOps first =
+        ComposeStepDisplay(MachineWithHeadAt(30, 5), LogicalWidth, LogicalHeight);
+    const TCanvasOps second =
+        ComposeStepDisplay(MachineWithHeadAt(30, 6), LogicalWidth, LogicalHeight);
+    TCanvas canvas(LogicalWidth, LogicalHeight);
     canvas.Draw(first);
     const QImage atOne = canvas.Surface();
 
@@ -154,17 +156,18 @@ TEST_F(CanvasScaleTest, ANewRatioStartsOverAndTheNextPictureIsWhole) {
     for (const double ratio : {2.0, 1.5, 1.0}) {
         SCOPED_TRACE(testing::Message() << "ratio " << ratio);
         EXPECT_TRUE(canvas.SetScale(ratio));
-        TCanvas blank(Width, Height, ratio);
+        TCanvas blank(LogicalWidth, LogicalHeight, ratio);
         EXPECT_TRUE(canvas.Surface() == blank.Surface());
-        EXPECT_EQ(canvas.LastChange().Area(), static_cast<long long>(Width) * Height);
+        EXPECT_EQ(canvas.LastChange().Area(), static_cast<long long>(LogicalWidth) * LogicalHeight);
         canvas.Draw(second);
-        TCanvas fresh(Width, Height, ratio);
+        TCanvas fresh(LogicalWidth, LogicalHeight, ratio);
         fresh.Draw(second);
         EXPECT_TRUE(canvas.Surface() == fresh.Surface());
         // And the step after it is a partial one again, with the same result.
         canvas.Draw(first);
-        EXPECT_LT(canvas.LastChange().Area(), static_cast<long long>(Width) * Height / 4);
-        TCanvas freshFirst(Width, Height, ratio);
+        EXPECT_LT(canvas.LastChange().Area(),
+                  static_cast<long long>(LogicalWidth) * LogicalHeight / 4);
+        TCanvas freshFirst(LogicalWidth, LogicalHeight, ratio);
         freshFirst.Draw(first);
         EXPECT_TRUE(canvas.Surface() == freshFirst.Surface());
     }
@@ -189,18 +192,20 @@ TEST_F(CanvasScaleTest, PaintedTextRedrawsPartlyAsAWholeDrawingGives) {
     ASSERT_EQ(TextStampOf(wide), nullptr);
     for (const double ratio : {1.5, 2.0}) {
         SCOPED_TRACE(testing::Message() << "ratio " << ratio);
-        TCanvasOps first = ComposeStepDisplay(MachineWithHeadAt(30, 5), Width, Height);
+        TCanvasOps first =
+            ComposeStepDisplay(MachineWithHeadAt(30, 5), LogicalWidth, LogicalHeight);
         first.push_back(TCanvasOp::TextOut(-3, 110, wide));
-        TCanvasOps second = ComposeStepDisplay(MachineWithHeadAt(30, 6), Width, Height);
+        TCanvasOps second =
+            ComposeStepDisplay(MachineWithHeadAt(30, 6), LogicalWidth, LogicalHeight);
         second.push_back(TCanvasOp::TextOut(-3, 110, wide));
-        TCanvas canvas(Width, Height, ratio);
+        TCanvas canvas(LogicalWidth, LogicalHeight, ratio);
         canvas.Draw(first);
         canvas.Draw(second);
-        TCanvas fresh(Width, Height, ratio);
+        TCanvas fresh(LogicalWidth, LogicalHeight, ratio);
         fresh.Draw(second);
         EXPECT_TRUE(canvas.Surface() == fresh.Surface());
         second.pop_back();
-        TCanvas withoutText(Width, Height, ratio);
+        TCanvas withoutText(LogicalWidth, LogicalHeight, ratio);
         withoutText.Draw(second);
         EXPECT_FALSE(fresh.Surface() == withoutText.Surface()); // the text was drawn
     }

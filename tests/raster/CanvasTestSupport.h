@@ -10,6 +10,10 @@
 #include <QPainter>
 #include <cstdlib>
 
+// The pixels and colours the drawing tests look for.
+inline constexpr QRgb Black = 0xFF000000, White = 0xFFFFFFFF;
+inline const TColor Yellow = ColorFromRgb(255, 255, 0);
+
 // Creates the application the first time a drawing test needs one, unless
 // another test has already made one.
 inline void EnsureGuiApplication() {

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr QRgb Black = 0xFF000000, White = 0xFFFFFFFF;
-const TColor Yellow = ColorFromRgb(255, 255, 0);
 const TColor Blue = ColorFromRgb(0, 0, 255);
 
 class CanvasTextTest : public testing::Test {

@@ -28,11 +28,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+pids+=($xvfb)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+display="$(tr -dc 0-9 <"$work/display")"
+export DISPLAY=":$display"
+# Once under load the program found no server at the number Xvfb had told:
+# it starts only when the server takes a connection, and a server that
+# went away says why.
+for _ in $(seq 100); do
+    "$python" -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' \
+        "/tmp/.X11-unix/X$display" 2>/dev/null && break
+    sleep 0.1
+done
+kill -0 $xvfb 2>/dev/null || { echo "FAIL: Xvfb ended"; cat "$work/xvfb.log"; exit 1; }
 
 "$launcher" --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
@@ -59,5 +70,5 @@ if [ $status -eq 0 ]; then
         [ $exit_status -eq 0 ] || { echo "FAIL: the program ended with $exit_status"; status=1; }
     fi
 fi
-[ $status -eq 0 ] || cat "$work/quintape.log"
+[ $status -eq 0 ] || cat "$work/quintape.log" "$work/xvfb.log"
 exit $status

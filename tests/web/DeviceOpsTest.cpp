@@ -1,11 +1,11 @@
 // The web page's device records of a picture against the window's canvas:
 // filled as the page fills them, they give the canvas's very pixels at every
 // ratio, outside the texts (whose glyphs the browser renders).
+#include "web/core/DeviceOps.h"
 #include "raster/Canvas.h"
 #include "tests/raster/CanvasTestSupport.h"
 #include "tests/view/TapeMachines.h"
 #include "view/TapePicture.h"
-#include "web/core/DeviceOps.h"
 
 #include <QImage>
 #include <QPainter>
@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int Width = 389, Height = 250;
+constexpr int ViewWidth = 389, ViewHeight = 250;
 
 QImage FromRecords(const std::vector<std::int32_t>& Records, const TDeviceScale& Scale) {
-    QImage image(Scale(Width), Scale(Height), QImage::Format_RGB32);
+    QImage image(Scale(ViewWidth), Scale(ViewHeight), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     for (std::size_t i = 0; i < Records.size(); i += DeviceRecordSize)
@@ -61,9 +61,9 @@ protected:
 TEST_P(WebDeviceOpsTest, FillsTheCanvasPixels) {
     const TCase c = GetParam();
     const TMachine machine = MachineWithHeadAt(c.Cells, c.Head);
-    const TCanvasOps ops = c.Step ? ComposeStepDisplay(machine, Width, Height)
-                                  : ComposeFullPaint(machine, Width, Height).Ops;
-    TCanvas canvas(Width, Height, c.Ratio);
+    const TCanvasOps ops = c.Step ? ComposeStepDisplay(machine, ViewWidth, ViewHeight)
+                                  : ComposeFullPaint(machine, ViewWidth, ViewHeight).Ops;
+    TCanvas canvas(ViewWidth, ViewHeight, c.Ratio);
     canvas.Draw(ops);
     const QImage& theirs = canvas.Surface();
 
@@ -87,15 +87,16 @@ TEST_P(WebDeviceOpsTest, FillsTheCanvasPixels) {
     EXPECT_GT(compared, ours.width() * ours.height() / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, WebDeviceOpsTest,
-    testing::Values(TCase{false, 5, 2, 1.0}, TCase{true, 5, 2, 1.0}, TCase{true, 30, 14, 1.0},
-                    TCase{false, 5, 2, 1.5}, TCase{true, 30, 14, 1.5}, TCase{false, 30, 25, 2.0},
-                    TCase{true, 30, 25, 2.0}, TCase{true, 13, 12, 3.0}),
-    [](const testing::TestParamInfo<TCase>& Info) {
-        const TCase& c = Info.param;
-        return std::string(c.Step ? "Step" : "FullPaint") + "Head" + std::to_string(c.Head) +
-               "AtRatio" + std::to_string(static_cast<int>(c.Ratio * 10));
-    });
+INSTANTIATE_TEST_SUITE_P(Pictures, WebDeviceOpsTest,
+                         testing::Values(TCase{false, 5, 2, 1.0}, TCase{true, 5, 2, 1.0},
+                                         TCase{true, 30, 14, 1.0}, TCase{false, 5, 2, 1.5},
+                                         TCase{true, 30, 14, 1.5}, TCase{false, 30, 25, 2.0},
+                                         TCase{true, 30, 25, 2.0}, TCase{true, 13, 12, 3.0}),
+                         [](const testing::TestParamInfo<TCase>& Info) {
+                             const TCase& c = Info.param;
+                             return std::string(c.Step ? "Step" : "FullPaint") + "Head" +
+                                    std::to_string(c.Head) + "AtRatio" +
+                                    std::to_string(static_cast<int>(c.Ratio * 10));
+                         });
 
 } // namespace
